@@ -800,7 +800,11 @@ void Pad::requestReader()
 
     content.readerJob = job;
     if (job == 0)
-        return; // failed at once: no reader will come, readerError tells why
+    {
+        // Failed at once: no reader will come (readerError tells why), also for a pad that awaited one.
+        readerCreated (nullptr, readerError);
+        return;
+    }
     setMediaLoading (true);
     if (content.processor != nullptr)
         content.processor->setMediaPending (true);
@@ -1116,6 +1120,12 @@ void Pad::swapWith (Pad& other)
     if (&other == this)
         return;
 
+    // A reader on its way names the pad that asked for it, not the content it is for: both requests are
+    // withdrawn here and asked again below by the pad that then holds that content.
+    const bool thisAwaitedReader = content.readerJob != 0, otherAwaitedReader = other.content.readerJob != 0;
+    cancelReaderJob();
+    other.cancelReaderJob();
+
     other.detach();
     detach();
 
@@ -1133,6 +1143,10 @@ void Pad::swapWith (Pad& other)
     clean (other.listeners);
 
     content.swap (other.content);
+    std::swap (readerPath, other.readerPath); // what the content's reader was made of
+    std::swap (readerError, other.readerError);
+    std::swap (readerSilent, other.readerSilent);
+    std::swap (readerSubRange, other.readerSubRange);
 
     // Through a free place first, so no two rows hold one cell in between.
     const auto width = getLoopGridWidth();
@@ -1162,6 +1176,10 @@ void Pad::swapWith (Pad& other)
 
     reloadMedia();
     other.reloadMedia();
+    if (otherAwaitedReader)
+        requestReader();
+    if (thisAwaitedReader)
+        other.requestReader();
 }
 
 // Recordings

@@ -436,6 +436,55 @@ TEST (PadModel, MovingExchangesContentsAndRowPositions)
     EXPECT_EQ (lib.count(), 1);
 }
 
+TEST (PadModel, PadsMovedWhileTheirReadersAreOnTheWayGetTheMediaTheyNowHold)
+{
+    // Both pads asked for a reader and no message has been handled when they exchange places: each ends
+    // with the media of the content it holds, also when one of them is given other media at once.
+    const std::map<juce::String, juce::int64> framesOf{{"a.wav", 44100}, {"b.wav", 22050}, {"c.wav", 11025}};
+    for (const bool reloadFirst : {false, true})
+    {
+        SCOPED_TRACE (reloadFirst ? "the first pad loads other media after the move" : "the move alone");
+        PadLibrary lib;
+        std::map<juce::String, juce::int64> tracks;
+        for (const auto& [name, frames] : framesOf)
+        {
+            const auto file = lib.folder.folder.file (name);
+            ASSERT_TRUE (pad_test::writePadWav (file, frames, pad_test::padSine()));
+            tracks[name] = lib.track (file, (double)frames / 44100.0);
+        }
+        auto& first = lib.pad (0, 0);
+        auto& second = lib.pad (1, 0);
+        first.pad.setMediaId ("sampleTracks:" + juce::String (tracks["a.wav"]));
+        second.pad.setMediaId ("sampleTracks:" + juce::String (tracks["b.wav"]));
+        ASSERT_TRUE (first.pad.isMediaLoading() && second.pad.isMediaLoading());
+
+        first.pad.setMediaId ("move:C2L1");
+        ASSERT_EQ (first.pad.getTrackRow()->getId(), tracks["b.wav"]);
+        if (reloadFirst)
+            first.pad.setMediaId ("sampleTracks:" + juce::String (tracks["c.wav"]));
+
+        EXPECT_TRUE (waitUntil (
+            [&]
+            {
+                for (auto* p : {&first, &second})
+                    if (p->pad.isMediaLoading() || p->pad.getAudioProcessor()->getMediaSource() == nullptr)
+                        return false;
+                return true;
+            }))
+            << "a pad still loads";
+        for (auto* p : {&first, &second})
+        {
+            const auto held = juce::File (p->pad.getTrackRow()->getFilePath());
+            EXPECT_EQ (p->pad.getReaderPath(), held.getFullPathName());
+            const auto* source = p->pad.getAudioProcessor()->getMediaSource();
+            EXPECT_EQ (source != nullptr ? source->getReader()->lengthInSamples : 0,
+                       framesOf.at (held.getFileName()))
+                << held.getFileName();
+        }
+        EXPECT_EQ (lib.session.factory.getNumAwaitedRequests(), 0);
+    }
+}
+
 TEST (PadModel, AMissingFileUnloadsAndIsReported)
 {
     PadLibrary lib;
