@@ -109,6 +109,8 @@ selkirt_run_whole_programs()
         # A sanitizer's report fails a program whose tests all passed: it is shown whole (the first ones).
         grep -E -A80 '^(WARNING: ThreadSanitizer|==[0-9]+==ERROR: (Address|Leak)Sanitizer)|runtime error:' \
             "${marker%.failed}.log" | head -n 400
+        # A fatal signal outside a sanitizer: the test it hit and the stack of its thread.
+        grep -E -A40 '^\*\*\* SIG[A-Z]+ in ' "${marker%.failed}.log" | head -n 60
         tail -n 15 "${marker%.failed}.log"
     done
     rm -rf "$logs"
