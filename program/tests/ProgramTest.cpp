@@ -1,5 +1,6 @@
 #include "program/Program.h"
 #include "program/ProgramAccessors.h"
+#include "program/ProgramBuildYear.h"
 
 #include "control/ControlCenter.h"
 
@@ -239,9 +240,10 @@ TEST (Program, HelpAndUsageArePrintedAndEverythingElseRuns)
     testing_support::TempDirectory folder;
     RecordingProgram program (folder.getFolder());
     const std::string usage = "selkirt_app [ -h | help ] [ -u | usage ] [ -- ] [ ... ]  \n";
+    // The notice's year is the build's (its configure step's): a build made before a new year keeps it.
+    EXPECT_LE (program::programBuildYear, juce::Time::getCurrentTime().getYear());
     const std::string help = "Selkirt Pro 1.4.10 (64bits)\nCopyright " +
-                             juce::String (juce::Time::getCurrentTime().getYear()).toStdString() +
-                             " Halvorn\n\n" + usage + "\n";
+                             std::to_string (program::programBuildYear) + " Halvorn\n\n" + usage + "\n";
 
     struct Case
     {
