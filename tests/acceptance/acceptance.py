@@ -973,8 +973,9 @@ def check_recording(app):
         expect(shortest - TAKE_LENGTH_SLACK < seconds < longest + TAKE_LENGTH_SLACK,
                "the take holds %.2f s of sound of a recording whose clicks were %.2f-%.2f s apart (%d xruns "
                "meanwhile)" % (seconds, shortest, longest, len(rig.xruns_since_record())))
+        # The take's clicks fill the take, whose length against the clicks' is checked above.
         beats = onsets(sound)
-        expect(len(beats) >= int(shortest * RATE / BEAT) - 1, "the take's sound holds %d clicks in %.1f s"
+        expect(len(beats) >= int(seconds * RATE / BEAT) - 1, "the take's sound holds %d clicks in %.1f s"
                % (len(beats), seconds))
         # Nothing of what played is lost or repeated inside the take: its clicks are a beat apart, to a frame.
         apart = [later - earlier for earlier, later in zip(beats, beats[1:])]
