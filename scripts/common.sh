@@ -72,6 +72,21 @@ selkirt_with_display()
     fi
 }
 
+# Copies its input, naming the function and source line of each stack frame in one of our own programs
+# ("/path/selkirt_x_tests(+0x1f2e)[0x...]", as the test main's fatal-signal report prints them), while the
+# build that made them is still there.
+selkirt_name_frames()
+{
+    local line file offset
+    while IFS= read -r line; do
+        printf '%s\n' "$line"
+        if [[ "$line" =~ ^(/[^\(]*/selkirt_[a-z0-9_]+)\((\+0x[0-9a-f]+)\) ]] && command -v addr2line >/dev/null; then
+            file="${BASH_REMATCH[1]}" offset="${BASH_REMATCH[2]#+}"
+            [ -f "$file" ] && addr2line -f -C -e "$file" "$offset" 2>/dev/null | paste -sd ' ' | sed 's/^/    /'
+        fi
+    done
+}
+
 # selkirt_run_whole_programs BUILD_DIR JOBS: runs every selkirt_*_tests program of the build folder once,
 # whole and unfiltered, through scripts/test-environment and scripts/own-display, JOBS at a time (at most
 # a few, as each program runs its own threads and display). Prints each failing program's failures; fails
@@ -109,8 +124,9 @@ selkirt_run_whole_programs()
         # A sanitizer's report fails a program whose tests all passed: it is shown whole (the first ones).
         grep -E -A80 '^(WARNING: ThreadSanitizer|==[0-9]+==ERROR: (Address|Leak)Sanitizer)|runtime error:' \
             "${marker%.failed}.log" | head -n 400
-        # A fatal signal outside a sanitizer: the test it hit and the stack of its thread.
-        grep -E -A40 '^\*\*\* SIG[A-Z]+ in ' "${marker%.failed}.log" | head -n 60
+        # A fatal signal outside a sanitizer: what was printed just before it (the C library names the heap
+        # damage it aborts on), the test it hit and the stack of its thread.
+        grep -E -B4 -A40 '^\*\*\* SIG[A-Z]+ in ' "${marker%.failed}.log" | head -n 64 | selkirt_name_frames
         tail -n 15 "${marker%.failed}.log"
     done
     rm -rf "$logs"
