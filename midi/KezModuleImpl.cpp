@@ -407,8 +407,9 @@ bool Module::Impl::setEnabled (bool enable, juce::String& error)
 
     if (!loaded)
         return false;
-    entries.disconnectKez.load()();
+    // Asked for before the library is told: its report of the disconnection may come at once.
     unloadRequested = true;
+    entries.disconnectKez.load()();
     return false;
 }
 
@@ -531,15 +532,15 @@ void Module::Impl::deviceDisconnected()
             !unloading);
     }
 
+    // The request is taken, not read and later cleared: a switch-off made while an earlier report (a
+    // tablet that went) was still on its way keeps its request for the report it asks for.
     if (!unloading)
     {
-        if (unloadRequested)
+        if (unloadRequested.exchange (false))
             triggerAsyncUpdate();
         else if (loaded)
             entries.waitForIPadConnection.load()();
     }
-
-    unloadRequested = false;
 }
 
 //==============================================================================

@@ -202,6 +202,34 @@ TEST (KezModuleLoading, LoadsOnceAndUnloadsOnlyWhenTheLibraryReportsTheDisconnec
     EXPECT_EQ (fake.control->takeCalls(), (Calls{"disconnectKez", "setKezCallbacks null", "deleteKez"}));
 }
 
+TEST (KezModuleLoading, SwitchedOffWhileATabletsGoingIsStillBeingReportedItUnloads)
+{
+    FakeLibrary fake ("complete");
+    ASSERT_NE (fake.control, nullptr);
+    juce::String error;
+    kez::Module module (fakeFolder ("complete"));
+    ASSERT_TRUE (module.setEnabled (true, error)) << error;
+    fake.control->takeCalls();
+
+    // A tablet goes: the module answers the library's report, on the library's thread, by asking it to wait
+    // for the next one; that thread is held there while the link is switched off.
+    {
+        const std::lock_guard held (fake.control->lock);
+        fake.control->holdWaits = true;
+    }
+    fake.control->fire ([] (KezCallbacks& callbacks) { callbacks.deviceDisconnected(); });
+    ASSERT_TRUE (fake.waitForCalls ({"waitForIPadConnection"}));
+    EXPECT_FALSE (module.setEnabled (false, error));
+    fake.control->releaseWaits();
+    fake.control->joinThreads();
+
+    // The library reports the disconnection it was asked for: the switch-off is not lost.
+    fake.control->fire ([] (KezCallbacks& callbacks) { callbacks.deviceDisconnected(); });
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return !module.isLoaded(); }));
+    EXPECT_EQ (fake.control->takeCalls(), (Calls{"waitForIPadConnection", "disconnectKez", "disconnectKez",
+                                                 "setKezCallbacks null", "deleteKez"}));
+}
+
 TEST (KezModuleTablets, AnUnnamedTabletIsOfferedAsUnknownAndRefusedLeavesTheSendersStubs)
 {
     LinkedModule link (false);

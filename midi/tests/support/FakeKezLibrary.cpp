@@ -46,6 +46,8 @@ extern "C"
     int waitForIPadConnection()
     {
         control.record ("waitForIPadConnection");
+        std::unique_lock held (control.lock);
+        control.changed.wait (held, [] { return !control.holdWaits; });
         return 0;
     }
     void disconnectKez()

@@ -24,6 +24,7 @@ struct Control
     const char* id = nullptr;
     int type = 0;
     std::vector<std::thread> threads; // the library's own threads, joined by deleteKez
+    bool holdWaits = false;           // keeps waitForIPadConnection's callers in it until released
 
     void record (std::string call)
     {
@@ -55,6 +56,15 @@ struct Control
                 if (target != nullptr)
                     callback (*target);
             });
+    }
+
+    void releaseWaits()
+    {
+        {
+            const std::lock_guard held (lock);
+            holdWaits = false;
+        }
+        changed.notify_all();
     }
 
     void joinThreads()
