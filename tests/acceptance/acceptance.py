@@ -741,6 +741,44 @@ def check_second_pad_on_the_bar(app):
         rig.close()
 
 
+# The master meters (left over right) and the first column's meter, from the window's top-left corner,
+# and the first column's stop button.
+METERS = {"the master meters": (497, 89, 531, 102), "the first column's meter": (4, 458, 60, 466)}
+FIRST_COLUMN_STOP = (33, 450)
+
+
+class Meters:
+    """The meters' pictures in the window, against their picture at silence."""
+
+    def __init__(self, rig, window):
+        self.rig, self.window = rig, window
+        self.idle = None
+
+    def pictures(self):
+        raw, width, _ = screenshot_colours(self.rig, self.window)
+        return {name: colours_in(raw, width, box) for name, box in METERS.items()}
+
+    def settle(self):
+        """Takes the meters' silent picture: the same picture twice running; false if it keeps changing."""
+        seen = {}
+
+        def settled():
+            now = self.pictures()
+            same = now == seen.get("last") and all(now.values())
+            seen["last"] = now
+            return now if same else None
+
+        self.idle = wait_until(settled, 10.0, 0.3)
+        return self.idle is not None
+
+    def drawn(self):
+        """Whether each meter shows a level: colours its silent picture lacks; None while unread."""
+        now = self.pictures()
+        if not all(now.values()):
+            return None
+        return {name: bool(colours - self.idle[name]) for name, colours in now.items()}
+
+
 # The master fader's thumb at full volume, from the window's top-left corner, and where a drag takes it.
 MASTER_FADER = (513, 108)
 MASTER_FADER_DRAGGED = (513, 400)
@@ -752,12 +790,17 @@ def check_master_fader(app):
     rig = Rig(app)
     try:
         window = rig.start_with_pads()
+        meters = Meters(rig, window)
+        expect(meters.settle(), "the meters keep changing before anything plays")
         # The first click may sound as late as the click check allows after the press (a sanitizer's
-        # build is that much slower), and a bar and more must be heard at full volume before the drag.
+        # build is that much slower, a busy machine more so), and a bar and more must be heard at full
+        # volume before the drag: it comes five beats after the master meter shows the pad playing.
         lag = FIRST_PAD_LAG
         recorder, path = rig.record(int(8 + 2 * lag))
         rig.click_pad(window, 0)
-        time.sleep(2.5 + lag)
+        expect(wait_until(lambda: (shown := meters.drawn()) is not None and shown["the master meters"],
+                          2 * lag, 0.1), "while the first pad plays the master meters show nothing")
+        time.sleep(2.5)
         x, y = rig.window_origin(window)
         dragged = time.monotonic()
         rig.tool("xdotool", "mousemove", str(x + MASTER_FADER[0]), str(y + MASTER_FADER[1]), "mousedown", "1",
@@ -786,10 +829,6 @@ def check_master_fader(app):
         rig.close()
 
 
-# The master meters (left over right) and the first column's meter, from the window's top-left corner,
-# and the first column's stop button.
-METERS = {"the master meters": (497, 89, 531, 102), "the first column's meter": (4, 458, 60, 466)}
-FIRST_COLUMN_STOP = (33, 450)
 
 
 def check_meters(app):
@@ -798,29 +837,9 @@ def check_meters(app):
     rig = Rig(app)
     try:
         window = rig.start_with_pads()
-
-        def pictures():
-            raw, width, _ = screenshot_colours(rig, window)
-            return {name: colours_in(raw, width, box) for name, box in METERS.items()}
-
-        # The meters at silence: the same picture twice running.
-        seen = {}
-
-        def settled():
-            now = pictures()
-            same = now == seen.get("last") and all(now.values())
-            seen["last"] = now
-            return now if same else None
-
-        idle = wait_until(settled, 10.0, 0.3)
-        expect(idle, "the meters keep changing before anything plays")
-
-        def drawn():
-            """Whether each meter shows a level: colours its silent picture lacks; None while unread."""
-            now = pictures()
-            if not all(now.values()):
-                return None
-            return {name: bool(colours - idle[name]) for name, colours in now.items()}
+        meters = Meters(rig, window)
+        expect(meters.settle(), "the meters keep changing before anything plays")
+        drawn = meters.drawn
 
         rig.click_pad(window, 0)
         expect(wait_until(lambda: (shown := drawn()) is not None and all(shown.values()), 10.0, 0.1),
