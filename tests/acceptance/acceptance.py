@@ -798,8 +798,9 @@ def check_master_fader(app):
         lag = FIRST_PAD_LAG
         recorder, path = rig.record(int(8 + 2 * lag))
         rig.click_pad(window, 0)
+        # As late as the recording still holds the last bar and a beat well after the drag.
         expect(wait_until(lambda: (shown := meters.drawn()) is not None and shown["the master meters"],
-                          2 * lag, 0.1), "while the first pad plays the master meters show nothing")
+                          2 + 2 * lag, 0.1), "while the first pad plays the master meters show nothing")
         time.sleep(2.5)
         x, y = rig.window_origin(window)
         dragged = time.monotonic()
@@ -829,8 +830,6 @@ def check_master_fader(app):
         rig.close()
 
 
-
-
 def check_meters(app):
     """The master and column meters show the first pad's level while it plays and clear when it has
     stopped."""
@@ -839,15 +838,14 @@ def check_meters(app):
         window = rig.start_with_pads()
         meters = Meters(rig, window)
         expect(meters.settle(), "the meters keep changing before anything plays")
-        drawn = meters.drawn
 
         rig.click_pad(window, 0)
-        expect(wait_until(lambda: (shown := drawn()) is not None and all(shown.values()), 10.0, 0.1),
-               "while the first pad plays the meters show nothing: %s" % drawn())
+        expect(wait_until(lambda: (shown := meters.drawn()) is not None and all(shown.values()), 10.0, 0.1),
+               "while the first pad plays the meters show nothing: %s" % meters.drawn())
         rig.click_at(window, FIRST_COLUMN_STOP)
         # The stop waits for the bar line, then the meters fall back.
-        expect(wait_until(lambda: (shown := drawn()) is not None and not any(shown.values()), 15.0, 0.3),
-               "the meters still show a level after the pad stopped: %s" % drawn())
+        expect(wait_until(lambda: (shown := meters.drawn()) is not None and not any(shown.values()), 15.0, 0.3),
+               "the meters still show a level after the pad stopped: %s" % meters.drawn())
         rig.quit()
     finally:
         rig.close()
