@@ -2,17 +2,13 @@
 # break, TERM for kill or a system shut-down, HUP for a logout), and checks that it went through its whole
 # shut-down: it exits with 0 and has saved its settings with the first launch counted, a change that only
 # the shut-down saves.
-#   -DAPP=<binary> -DCONFIG_HOME=<folder> -DSIGNAL=INT|TERM|HUP
+#   -DAPP=<binary> -DCONFIG_HOME=<folder> -DSIGNAL=INT|TERM|HUP -DTIME_FACTOR=<the build's time factor>
 file (REMOVE_RECURSE "${CONFIG_HOME}")
 # The one-instance lock and socket live in the home too, so that runs from other checkouts never meet.
 file (MAKE_DIRECTORY "${CONFIG_HOME}")
-# The shut-down's deadline, 20 s after the signal, scaled for a sanitizer's build (scripts/test-environment
-# --time-factor): its render thread may still be in a start-up step, which the shut-down waits for.
-set (factor 1)
-if ("$ENV{SELKIRT_TEST_TIME_FACTOR}" MATCHES "^[1-9][0-9]*$")
-    set (factor "$ENV{SELKIRT_TEST_TIME_FACTOR}")
-endif()
-math (EXPR kill_after "20 * ${factor}")
+# The shut-down's deadline, 20 s after the signal, scaled for a sanitizer's build: its render thread may
+# still be in a start-up step, which the shut-down waits for.
+math (EXPR kill_after "20 * ${TIME_FACTOR}")
 execute_process (COMMAND ${CMAKE_COMMAND} -E env "HOME=${CONFIG_HOME}" "XDG_RUNTIME_DIR=${CONFIG_HOME}" "XDG_CONFIG_HOME=${CONFIG_HOME}" "XDG_DATA_HOME=${CONFIG_HOME}"
                          timeout --preserve-status --signal=${SIGNAL} --kill-after=${kill_after} 3 "${APP}"
                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
