@@ -46,7 +46,9 @@ inline double reportBlockTimes (benchmark::State& state, std::vector<double> tim
 
 /** Runs the benchmark's timed loop over `step`, then times `blocks` more steps one by one on the
     thread's CPU clock (a system call, kept out of the timed loop), or on the wall clock when wallClock is
-    set, and reports them; returns the mean. */
+    set, and reports them; returns the mean. On the wall clock the calling thread's own CPU time over those
+    blocks is reported too (thread_cpu_mean_us): what a thread that waits for helpers spends waiting on
+    its core rather than asleep. */
 template <typename Step>
 double timeBlocks (benchmark::State& state, Step&& step, int blocks = 2000, bool wallClock = false)
 {
@@ -55,6 +57,7 @@ double timeBlocks (benchmark::State& state, Step&& step, int blocks = 2000, bool
 
     std::vector<double> times;
     times.reserve (static_cast<size_t> (blocks));
+    const auto cpuBefore = threadSeconds();
 
     for (int b = 0; b < blocks; ++b)
     {
@@ -62,6 +65,9 @@ double timeBlocks (benchmark::State& state, Step&& step, int blocks = 2000, bool
         step();
         times.push_back ((wallClock ? wallSeconds() : threadSeconds()) - started);
     }
+
+    if (wallClock && blocks > 0)
+        state.counters["thread_cpu_mean_us"] = (threadSeconds() - cpuBefore) / blocks * 1e6;
 
     return reportBlockTimes (state, std::move (times));
 }
