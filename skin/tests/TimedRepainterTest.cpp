@@ -67,16 +67,23 @@ TEST (TimedRepainter, ARequestOnTheMessageThreadRepaintsAtOnceWithoutTheThread)
 TEST (TimedRepainter, DeferredRequestsOfOneTurnGiveOneRepaint)
 {
     CountedRepaints counted;
-    RepaintedWidget widget, other;
+    RepaintedWidget first, widget, other;
 
+    // The service's thread starts with the first request and takes what is collected at once: the
+    // requests of one turn are made while the delivery of that first one waits for the message thread,
+    // which is this test's, so that no turn can fall between them.
+    TimedRepainter::repaint (&first, true);
+    EXPECT_TRUE (TimedRepainter::isCollecting());
+    ASSERT_TRUE (
+        testing_support::waitUntilWithoutMessageLoop ([] { return TimedRepainter::isDeliveryPending(); }));
     for (int i = 0; i < 10; ++i)
         TimedRepainter::repaint (&widget, true);
     TimedRepainter::repaint (&other, true);
 
-    EXPECT_TRUE (TimedRepainter::isCollecting());
-    ASSERT_TRUE (
-        testing_support::waitUntil ([&] { return counted.of (widget) == 1 && counted.of (other) == 1; }));
+    ASSERT_TRUE (testing_support::waitUntil (
+        [&] { return counted.of (first) == 1 && counted.of (widget) == 1 && counted.of (other) == 1; }));
     testing_support::drainMessages (std::chrono::milliseconds (100));
+    EXPECT_EQ (counted.of (first), 1);
     EXPECT_EQ (counted.of (widget), 1);
     EXPECT_EQ (counted.of (other), 1);
 }
