@@ -510,8 +510,20 @@ TEST (PluginLibrary, LoadingItStartsNoThreadAndTouchesNoFile)
 // own, cancels its audio thread in the middle of its runs again and again, each time on a new thread, and
 // then deactivates and deletes the plug-in: it lives to the end, as the plug-in lets a cancellation act only
 // as its run returns.
+// Not under ThreadSanitizer: its run-time cannot be cancelled asynchronously. Outside the plug-in's hold the
+// audio thread is in instrumented code (the host's loop, the run's entry, the interceptors of the calls that
+// hold the cancellation off), and a cancellation that lands while the run-time switches the thread's trace
+// leaves the trace's lock held; the next thread given the dead thread's slot then waits for it at its start
+// with the thread registry locked, and every thread started after it (the next audio thread, the program's)
+// waits too. JACK's asynchronous cancellation of a client's thread meets the same limit in any host run
+// under ThreadSanitizer.
 TEST (PluginLibrary, AHostWhoseAudioThreadIsCancelledMidRunLivesOnAndDeletesThePlugIn)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP()
+        << "ThreadSanitizer's run-time cannot be cancelled asynchronously: a cancellation in its trace "
+           "switch leaves the trace's lock held, and the next thread started waits for it for good";
+#endif
     testing_support::TempDirectory home;
     testing_support::ToolOptions options;
     options.withErrors = true;
