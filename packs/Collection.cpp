@@ -132,7 +132,7 @@ namespace
 
 Collection::Collection (DeviceMapper& mapper, ImportReaders importReaders)
     : control::Controlled (nullptr), deviceMapper (mapper), readers (std::move (importReaders)),
-      pool (std::make_unique<juce::ThreadPool> (kPoolThreads, 0, juce::Thread::Priority::low))
+      pool (std::make_unique<task::JoiningThreadPool> (kPoolThreads, 0, juce::Thread::Priority::low))
 {
     using Direction = control::ControlInfo::Direction;
     using Self = Collection;

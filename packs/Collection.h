@@ -5,6 +5,7 @@
 #include "control/Controlled.h"
 #include "engine/import/CollectionInterface.h"
 #include "engine/import/ImportRequest.h"
+#include "foundation/task/JoiningThreadPool.h"
 
 #include "program/OwnedAlerts.h"
 
@@ -195,7 +196,7 @@ private:
     mutable std::mutex stateLock;
     juce::String importStateText;
     int shutdownGraceMs = kShutdownGraceMs;
-    std::unique_ptr<juce::ThreadPool> pool;
+    std::unique_ptr<task::JoiningThreadPool> pool;
     // The deletions' and the reset's boxes: answered through the message loop, taken down with the
     // collection.
     program::OwnedAlerts alerts;

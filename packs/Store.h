@@ -2,6 +2,7 @@
 
 #include "packs/Inapplist.h"
 
+#include "foundation/task/JoiningThreadPool.h"
 #include "foundation/vice/Download.h"
 
 #include <juce_core/juce_core.h>
@@ -169,7 +170,7 @@ private:
     Inapplist catalogue;
     juce::CriticalSection lock;
     std::vector<DownloadJob*> jobs; // alive jobs, under the lock
-    juce::ThreadPool pool;
+    task::JoiningThreadPool pool;
 
     JUCE_DECLARE_NON_COPYABLE (Store)
 };

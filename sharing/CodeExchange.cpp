@@ -7,7 +7,7 @@
 namespace remote_media
 {
 
-CodeExchange::CodeExchange() : pool (std::make_unique<juce::ThreadPool> (1)) {}
+CodeExchange::CodeExchange() : pool (std::make_unique<task::JoiningThreadPool> (1)) {}
 
 CodeExchange::~CodeExchange()
 {

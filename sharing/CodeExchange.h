@@ -2,6 +2,8 @@
 
 #include "sharing/AuthInfo.h"
 
+#include "foundation/task/JoiningThreadPool.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -32,7 +34,7 @@ private:
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
     int pending = 0;
     std::atomic<bool> stop{false};
-    std::unique_ptr<juce::ThreadPool> pool;
+    std::unique_ptr<task::JoiningThreadPool> pool;
 
     JUCE_DECLARE_NON_COPYABLE (CodeExchange)
 };

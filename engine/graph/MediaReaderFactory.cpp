@@ -68,7 +68,7 @@ void MediaReaderFactory::deleteInstance()
 
 MediaReaderFactory::MediaReaderFactory (MemoryQueries memoryQueries)
     : memory (std::move (memoryQueries)), requests (std::make_shared<ReaderRequestBook>()),
-      jobPool (std::make_unique<juce::ThreadPool> (1))
+      jobPool (std::make_unique<task::JoiningThreadPool> (1))
 {
     ffmpegFormat = new ffmpegutils::FfmpegAudioFormat();
     imageFormat = new brio::ImageAudioFormat();

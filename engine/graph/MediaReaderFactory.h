@@ -3,6 +3,8 @@
 #include "engine/graph/AsyncReaderCreationCallback.h"
 #include "engine/graph/ReaderRequestBook.h"
 
+#include "foundation/task/JoiningThreadPool.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cstdint>
@@ -138,7 +140,7 @@ private:
     juce::Array<const juce::AudioFormat*> streamingFormats;
     MemoryQueries memory;
     std::shared_ptr<ReaderRequestBook> requests;
-    std::unique_ptr<juce::ThreadPool> jobPool;
+    std::unique_ptr<task::JoiningThreadPool> jobPool;
 
     JUCE_DECLARE_NON_COPYABLE (MediaReaderFactory)
 };

@@ -51,8 +51,11 @@ TaskManagerThreadPool::~TaskManagerThreadPool()
     for (auto& thread : threads)
         thread->signalThreadShouldExit();
 
+    // Without a time limit: JUCE kills a thread that outlives the wait, which aborts the program, and on a
+    // loaded machine a thread told to end need not be scheduled within any given time, nor a job that runs
+    // past the limit above end within it.
     for (auto& thread : threads)
-        thread->stopThread (500);
+        thread->stopThread (-1);
 }
 
 bool TaskManagerThreadPool::isInSet (const ThreadPoolTaskJob* job) const noexcept

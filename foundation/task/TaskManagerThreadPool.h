@@ -29,7 +29,8 @@ public:
     TaskManagerThreadPool (int threadCount, bool startThreadsOnDemand, int idleTimeoutMs, int threadPriority);
 
     /** Removes every job (interrupting running ones, waiting up to 4000 ms), then stops the threads, waiting
-        up to 500 ms each. Never on a pool thread. */
+        for each however long it takes: a job still running then is waited for, never killed. Never on a
+        pool thread. */
     ~TaskManagerThreadPool();
 
     /** Adds a job that belongs to no pool (one that does is ignored); while suspended it waits aside. */

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -169,6 +170,29 @@ TEST (TaskManager, RemovingARunningJobThatNeverLooksAtTheStopRequestTimesOut)
 
     stubborn.task.letGo();
     ASSERT_TRUE (waitUntilOut (manager, stubborn));
+}
+
+TEST (TaskManager, ItsEndWaitsForAJobRunningPastTheRemovalLimitInsteadOfKillingItsThread)
+{
+    PoolJob stubborn ("stubborn", 0, 1.0f);
+    stubborn.task.pollsStop = false;
+    auto manager = std::make_unique<task::TaskManager> (1);
+    manager->addJob (&stubborn.job);
+    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return stubborn.task.inside.load(); }));
+
+    // Let go after the pool's 4000 ms for its jobs and the half second a thread once had on top of them.
+    std::jthread releaser (
+        [&stubborn]
+        {
+            juce::Thread::sleep (4800);
+            stubborn.task.letGo();
+        });
+
+    manager.reset();
+
+    EXPECT_FALSE (stubborn.task.inside);
+    EXPECT_EQ (stubborn.task.runs, 1);
+    EXPECT_EQ (stubborn.listener.finished + stubborn.listener.cancelled, 1) << "the job left the pool";
 }
 
 TEST (TaskManager, RemovingARunningJobThatPollsWaitsForItToStop)

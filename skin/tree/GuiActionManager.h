@@ -4,6 +4,7 @@
 #include "skin/tree/ScriptEngine.h"
 #include "skin/widgets/StylableImageButtonComponent.h"
 
+#include "foundation/task/JoiningThreadPool.h"
 #include "foundation/vice/DisplayChangeListener.h"
 #include "foundation/vice/DisplayChangeWatcher.h"
 #include "foundation/vice/MessageListener.h"
@@ -581,7 +582,7 @@ private:
         return true;
     }
 
-    juce::ThreadPool pool{1};
+    task::JoiningThreadPool pool{1};
     mutable juce::CriticalSection engineLock; // guards the engine pointer for terminateExecution
     std::unique_ptr<ScriptEngine> engine;     // used on the script thread only
     EngineFactory defaultFactory;             // under factoryLock

@@ -130,7 +130,7 @@ private:
 SamplerSlots::SamplerSlots (SamplerCoreRenderTree& t, Core& c, int count)
     : tree (t), core (c), slotCount (count), slots (static_cast<size_t> (count)),
       requestedPaths (static_cast<size_t> (count)), requestNumbers (static_cast<size_t> (count), 0),
-      opener (std::make_unique<juce::ThreadPool> (kOpenerThreads))
+      opener (std::make_unique<task::JoiningThreadPool> (kOpenerThreads))
 {
     // Heap memory that is never cleared: the pages of idle slots are never touched.
     for (auto& slot : slots)

@@ -3,6 +3,8 @@
 #include "video/core/ControlMessage.h"
 #include "video/core/ControlMessageId.h"
 
+#include "foundation/task/JoiningThreadPool.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -207,7 +209,7 @@ private:
     std::vector<std::uint64_t> requestNumbers;
 
     // Opens new sources off the render thread; made with the slots, emptied by cancelOpens.
-    std::unique_ptr<juce::ThreadPool> opener;
+    std::unique_ptr<task::JoiningThreadPool> opener;
 
     std::atomic<bool> stopRequested{false};
     std::array<int, 2> routes{};

@@ -2,6 +2,8 @@
 
 #include "video/recording/RecordingFileNamer.h"
 
+#include "foundation/task/JoiningThreadPool.h"
+
 #include <juce_core/juce_core.h>
 
 #include <OGRE/OgreTexture.h>
@@ -133,7 +135,7 @@ private:
     juce::String audioFileList, audioFile, audioEntries;
     bool prepared = false;
     // Destroyed after the recorders, whose caches it may still be making.
-    juce::ThreadPool cacheMaker{1};
+    task::JoiningThreadPool cacheMaker{1};
     int recordOutput = 1;
     int frameWidth = 0, frameHeight = 0;
     juce::File file;

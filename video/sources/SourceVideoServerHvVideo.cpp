@@ -3,6 +3,8 @@
 #include "video/sources/MediaFileInput.h"
 #include "video/sources/Source.h"
 
+#include "foundation/task/JoiningThreadPool.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -107,7 +109,7 @@ juce::ThreadPool& SourceVideoServerHvVideo::getSeekJobPool()
 {
     // JUCE's own record of its threads is a static too: made before the pool, it is destroyed after it at
     // exit, so the pool's threads are stopped before it goes, never while one of them is still starting.
-    static juce::ThreadPool pool ((juce::Thread::getCurrentThread(), 2));
+    static task::JoiningThreadPool pool ((juce::Thread::getCurrentThread(), 2));
     return pool;
 }
 
