@@ -181,6 +181,11 @@ class Rig:
         self.log_file.flush()
         return self.app_log.read_text(errors="replace")
 
+    def server_log_tail(self, lines=12):
+        """The JACK server's last lines, for a failure's message."""
+        log = self.home / "jackd.log"
+        return "\n".join(log.read_text(errors="replace").splitlines()[-lines:]) if log.exists() else "(no server)"
+
     def tool(self, *args, check=True):
         done = subprocess.run(list(args), env=self.env, capture_output=True, text=True, timeout=30 * TIME_FACTOR)
         if check:
@@ -1506,8 +1511,11 @@ def check_delivered_keyboard_layouts(app, document):
                 continue
             was = states[control]
             press(key)
-            expect(heard(lambda: states[control] != was, 10.0), "%s: the key \"%s\" left %s at %s\n%s"
-                   % (document, key, control, was, rig.app_output()[-2000:]))
+            if not heard(lambda: states[control] != was, 10.0):
+                focus = rig.tool("xdotool", "getwindowfocus", check=False).strip()
+                expect(False, "%s: the key \"%s\" left %s at %s (the keyboard focus on %s, the main window %s)\n"
+                       "the JACK server's last lines:\n%s\n%s" % (document, key, control, was, focus, window,
+                                                                rig.server_log_tail(), rig.app_output()[-2000:]))
         rig.quit()
     finally:
         if client:
