@@ -51,6 +51,10 @@ private:
         // Other threads read the held modifier keys from a copy this tick keeps fresh.
         vice::HeldModifierKeys::renew();
 
+        // A raise made after the take is seen by this walk or the next one.
+        if (!anyRaised.exchange (false, std::memory_order_acquire))
+            return;
+
         polling = true;
 
         // By index: a handler may add flags, which grows the list.

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -88,6 +91,46 @@ TEST (MessageThreadFlag, DeliverNowRunsAPendingHandlerAtOnce)
     flag.deliverNow();
     EXPECT_EQ (1, runs);
     EXPECT_FALSE (flag.isRaised());
+}
+
+TEST (MessageThreadFlag, ARaiseThatFallsInsideAPollIsDeliveredByThatPollOrTheNext)
+{
+    // Flags on either side of the raised one, so that raises fall before, inside and after the walk.
+    std::vector<std::unique_ptr<task::MessageThreadFlag>> others;
+    for (int i = 0; i < 150; ++i)
+        others.push_back (std::make_unique<task::MessageThreadFlag> ([] {}));
+    std::atomic<int> runs{0};
+    task::MessageThreadFlag flag ([&] { runs.fetch_add (1, std::memory_order_relaxed); });
+    for (int i = 0; i < 150; ++i)
+        others.push_back (std::make_unique<task::MessageThreadFlag> ([] {}));
+
+    constexpr int kRaises = 2000;
+    std::atomic<bool> done{false};
+    int delivered = 0;
+    std::jthread raiser (
+        [&]
+        {
+            const auto limit = testing_support::scaledDeadline (std::chrono::seconds (5));
+            for (; delivered < kRaises; ++delivered)
+            {
+                const int before = runs.load (std::memory_order_relaxed);
+                flag.raise();
+                const auto deadline = std::chrono::steady_clock::now() + limit;
+                while (runs.load (std::memory_order_relaxed) == before &&
+                       std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::yield();
+                if (runs.load (std::memory_order_relaxed) == before)
+                    break; // lost: no poll ran its handler
+            }
+            done.store (true, std::memory_order_release);
+        });
+
+    while (!done.load (std::memory_order_acquire))
+        task::MessageThreadFlag::deliverAllNow();
+    raiser.join();
+
+    EXPECT_EQ (kRaises, delivered);
+    EXPECT_EQ (kRaises, runs.load());
 }
 
 } // namespace
