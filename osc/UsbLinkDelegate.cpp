@@ -44,8 +44,9 @@ std::shared_ptr<UsbLinkDelegate> UsbLinkDelegate::sharedInstance()
 
 UsbLinkDelegate::UsbLinkDelegate() = default;
 
-/** Ends the link's threads when JUCE shuts down, before the message manager goes: the link outlives it,
-    and nothing may post to a message manager that is being deleted. */
+/** Ends the link's own thread and channel, and its posts of the hub's notices, when JUCE shuts down,
+    before the message manager goes: the link outlives it, and nothing may post to a message manager that
+    is being deleted. */
 class UsbLinkDelegate::ShutdownWatch : public juce::DeletedAtShutdown
 {
 public:
@@ -65,8 +66,14 @@ void UsbLinkDelegate::shutDown()
     queueChanged.notify_all();
     if (queueThread.joinable())
         queueThread.join();
-    if (subscription != nullptr)
-        usbmuxd_events_unsubscribe (std::exchange (subscription, nullptr));
+    // The device hub's subscription stays for the rest of the process, and its notices are dropped from
+    // here on. Ending it would wait for the hub library's monitor thread, which, when its last subscriber
+    // goes while no hub runs and it is between two attempts to reach one, loops for ever without reaching
+    // a point where it could be cancelled: the program would never end.
+    {
+        const std::lock_guard<std::mutex> g (hubLock);
+        hubNoticesEnded = true;
+    }
     std::shared_ptr<UsbLinkChannel> open;
     {
         const std::lock_guard<std::mutex> g (channelLock);
@@ -248,6 +255,10 @@ void UsbLinkDelegate::hubEvent (const usbmuxd_event_t* event, void* context)
         return;
     auto link = static_cast<UsbLinkDelegate*> (context)->self.lock();
     if (link == nullptr)
+        return;
+    // Nothing is posted once the link has shut down: the message manager may be going.
+    const std::lock_guard<std::mutex> g (link->hubLock);
+    if (link->hubNoticesEnded)
         return;
     const auto id = event->device.handle;
     if (event->event == UE_DEVICE_ADD)

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
 namespace
 {
 using namespace osc_testing;
@@ -414,6 +418,56 @@ TEST (DiscoveryTxtRecord, HoldsTheEntriesInOrderAndEndsAtTheFirstTooLong)
     const juce::String longerThanAByte = juce::String::repeatedString ("y", 300);
     EXPECT_EQ (bytesOf (osc::Discovery::buildTxtRecord ({{"name", "A"}, {"computerName", longerThanAByte}})),
                entry ("name=A"));
+}
+
+// The other side of the test below: a program that makes the link with no device hub running and ends at
+// once, while the hub library's monitor thread is still starting.
+TEST (UsbLinkChildProcess, DISABLED_MakesTheLinkWithoutAHubAndEnds)
+{
+    if (std::getenv ("SELKIRT_USB_LINK_CHILD") == nullptr)
+    {
+        GTEST_SKIP() << "run by UsbLink.AProgramThatEndsJustAfterMakingTheLinkEndsEveryTime";
+    }
+    // Away from the test program's fake hub: the system's, which is not running.
+    ::unsetenv ("USBMUXD_SOCKET_ADDRESS");
+    UsbLinkDelegate::sharedInstance();
+}
+
+TEST (UsbLink, AProgramThatEndsJustAfterMakingTheLinkEndsEveryTime)
+{
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    const testing_support::ScopedEnvironmentVariable child ("SELKIRT_USB_LINK_CHILD", "1");
+    const auto limit = static_cast<int> (testing_support::scaledDeadline (std::chrono::seconds (30)).count());
+    constexpr int kRuns = 120;
+    constexpr int kAtOnce = 8;
+    int ended = 0;
+    int hung = 0;
+    for (int started = 0; started < kRuns; started += kAtOnce)
+    {
+        std::vector<std::unique_ptr<juce::ChildProcess>> batch;
+        for (int i = 0; i < kAtOnce; ++i)
+        {
+            batch.push_back (std::make_unique<juce::ChildProcess>());
+            ASSERT_TRUE (batch.back()->start (
+                juce::StringArray{
+                    self, "--gtest_filter=UsbLinkChildProcess.DISABLED_MakesTheLinkWithoutAHubAndEnds",
+                    "--gtest_also_run_disabled_tests"},
+                0));
+        }
+        for (auto& process : batch)
+        {
+            if (!process->waitForProcessToFinish (limit))
+            {
+                ++hung;
+                process->kill();
+                process->waitForProcessToFinish (limit);
+                continue;
+            }
+            ended += process->getExitCode() == 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ (hung, 0) << "programs that never ended";
+    EXPECT_EQ (ended, kRuns);
 }
 
 } // namespace
