@@ -66,14 +66,10 @@ void UsbLinkDelegate::shutDown()
     queueChanged.notify_all();
     if (queueThread.joinable())
         queueThread.join();
-    // The device hub's subscription stays for the rest of the process, and its notices are dropped from
-    // here on. Ending it would wait for the hub library's monitor thread, which, when its last subscriber
-    // goes while no hub runs and it is between two attempts to reach one, loops for ever without reaching
-    // a point where it could be cancelled: the program would never end.
-    {
-        const std::lock_guard<std::mutex> g (hubLock);
-        hubNoticesEnded = true;
-    }
+    // The device hub's subscription stays for the rest of the process; its notices are dropped from the
+    // start of the shut-down on. Ending it would wait for the hub library's monitor thread, which, when its
+    // last subscriber goes while no hub runs and it is between two attempts to reach one, loops for ever
+    // without reaching a point where it could be cancelled: the program would never end.
     std::shared_ptr<UsbLinkChannel> open;
     {
         const std::lock_guard<std::mutex> g (channelLock);
@@ -256,9 +252,10 @@ void UsbLinkDelegate::hubEvent (const usbmuxd_event_t* event, void* context)
     auto link = static_cast<UsbLinkDelegate*> (context)->self.lock();
     if (link == nullptr)
         return;
-    // Nothing is posted once the link has shut down: the message manager may be going.
-    const std::lock_guard<std::mutex> g (link->hubLock);
-    if (link->hubNoticesEnded)
+    // Nothing is posted once the link shuts down: the message manager may be going. The queue's lock is
+    // never held while the hub library is called, so it cannot meet the library's own lock the other way.
+    const std::lock_guard<std::mutex> g (link->queueLock);
+    if (link->shuttingDown)
         return;
     const auto id = event->device.handle;
     if (event->event == UE_DEVICE_ADD)

@@ -104,9 +104,7 @@ private:
     mutable std::mutex channelLock;
     std::shared_ptr<UsbLinkChannel> connectedChannel_;
 
-    // The device hub's notices, taken until the link shuts down.
+    // The device hub's notices, taken until the link shuts down (`shuttingDown`).
     usbmuxd_subscription_context_t subscription = nullptr;
-    std::mutex hubLock;
-    bool hubNoticesEnded = false;
     std::weak_ptr<UsbLinkDelegate> self;
 };
