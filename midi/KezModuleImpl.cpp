@@ -4,7 +4,10 @@
 
 #include "dsp/VectorKernels.h"
 
+#include <usbmuxd.h>
+
 #include <cstring>
+#include <mutex>
 
 namespace kez
 {
@@ -304,6 +307,24 @@ namespace
     {
         entry = reinterpret_cast<Function> (library.getFunction (name));
     }
+
+    // The device hub library ends its monitor thread when its last subscriber goes; when no hub runs and
+    // the thread is between two attempts to reach one, it loops for ever and that end never comes, so the
+    // link library's unsubscribe, as it is deleted, would hold the message thread for good. A subscription
+    // of the program's own, made before the link library's first and never ended, keeps the hub library
+    // from ever losing its last subscriber. (The link library cannot keep its own: it is unloaded.)
+    void keepHubSubscribed()
+    {
+        static std::once_flag once;
+        std::call_once (once,
+                        []
+                        {
+                            libusbmuxd_set_use_inotify (0);
+                            usbmuxd_subscription_context_t kept = nullptr;
+                            usbmuxd_events_subscribe (
+                                &kept, [] (const usbmuxd_event_t*, void*) {}, nullptr);
+                        });
+    }
 } // namespace
 
 bool Module::Impl::loadLibrary (juce::String& error)
@@ -340,6 +361,7 @@ bool Module::Impl::loadLibrary (juce::String& error)
     bindName (entries.getDeviceId, library, "getDeviceId");
     bindName (entries.getDeviceType, library, "getDeviceType");
 
+    keepHubSubscribed();
     entries.initKez.load()();
     entries.setKezCallbacks.load() (this);
     loaded = true;

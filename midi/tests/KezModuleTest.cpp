@@ -1,6 +1,7 @@
 #include "midi/KezModule.h"
 #include "midi/tests/support/FakeKezLibrary.h"
 
+#include "foundation/tests/support/RunTool.h"
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -200,6 +202,33 @@ TEST (KezModuleLoading, LoadsOnceAndUnloadsOnlyWhenTheLibraryReportsTheDisconnec
         fake.control->takeCalls();
     }
     EXPECT_EQ (fake.control->takeCalls(), (Calls{"disconnectKez", "setKezCallbacks null", "deleteKez"}));
+}
+
+// The other side of the test below: a program that switches the real link on, with no device hub running,
+// and off again as it ends, while the hub library's monitor thread is still starting.
+TEST (KezModuleChildProcess, DISABLED_SwitchesTheLinkOnWithoutAHubAndEnds)
+{
+    if (std::getenv ("SELKIRT_KEZ_CHILD") == nullptr)
+    {
+        GTEST_SKIP() << "run by KezModuleLoading.ALinkSwitchedOffJustAfterItWasSwitchedOnUnloadsEveryTime";
+    }
+    // Away from any fake hub: the system's, which is not running.
+    ::unsetenv ("USBMUXD_SOCKET_ADDRESS");
+    juce::String error;
+    kez::Module module (
+        juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory());
+    ASSERT_TRUE (module.setEnabled (true, error)) << error;
+}
+
+TEST (KezModuleLoading, ALinkSwitchedOffJustAfterItWasSwitchedOnUnloadsEveryTime)
+{
+    const testing_support::ScopedEnvironmentVariable child ("SELKIRT_KEZ_CHILD", "1");
+    constexpr int kRuns = 120;
+    const auto runs = testing_support::runOwnTestInPrograms (
+        "KezModuleChildProcess.DISABLED_SwitchesTheLinkOnWithoutAHubAndEnds", kRuns, 8,
+        std::chrono::seconds (30));
+    EXPECT_EQ (runs.hung, 0) << "programs that never ended";
+    EXPECT_EQ (runs.passed, kRuns);
 }
 
 TEST (KezModuleLoading, SwitchedOffWhileATabletsGoingIsStillBeingReportedItUnloads)

@@ -7,6 +7,8 @@
 #include "osc/TransportUsb.h"
 #include "osc/UsbLinkDelegate.h"
 
+#include "foundation/tests/support/RunTool.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -435,39 +437,12 @@ TEST (UsbLinkChildProcess, DISABLED_MakesTheLinkWithoutAHubAndEnds)
 
 TEST (UsbLink, AProgramThatEndsJustAfterMakingTheLinkEndsEveryTime)
 {
-    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
     const testing_support::ScopedEnvironmentVariable child ("SELKIRT_USB_LINK_CHILD", "1");
-    const auto limit = static_cast<int> (testing_support::scaledDeadline (std::chrono::seconds (30)).count());
     constexpr int kRuns = 120;
-    constexpr int kAtOnce = 8;
-    int ended = 0;
-    int hung = 0;
-    for (int started = 0; started < kRuns; started += kAtOnce)
-    {
-        std::vector<std::unique_ptr<juce::ChildProcess>> batch;
-        for (int i = 0; i < kAtOnce; ++i)
-        {
-            batch.push_back (std::make_unique<juce::ChildProcess>());
-            ASSERT_TRUE (batch.back()->start (
-                juce::StringArray{
-                    self, "--gtest_filter=UsbLinkChildProcess.DISABLED_MakesTheLinkWithoutAHubAndEnds",
-                    "--gtest_also_run_disabled_tests"},
-                0));
-        }
-        for (auto& process : batch)
-        {
-            if (!process->waitForProcessToFinish (limit))
-            {
-                ++hung;
-                process->kill();
-                process->waitForProcessToFinish (limit);
-                continue;
-            }
-            ended += process->getExitCode() == 0 ? 1 : 0;
-        }
-    }
-    EXPECT_EQ (hung, 0) << "programs that never ended";
-    EXPECT_EQ (ended, kRuns);
+    const auto runs = testing_support::runOwnTestInPrograms (
+        "UsbLinkChildProcess.DISABLED_MakesTheLinkWithoutAHubAndEnds", kRuns, 8, std::chrono::seconds (30));
+    EXPECT_EQ (runs.hung, 0) << "programs that never ended";
+    EXPECT_EQ (runs.passed, kRuns);
 }
 
 } // namespace

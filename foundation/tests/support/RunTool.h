@@ -10,12 +10,15 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <sys/wait.h>
+#include <vector>
 
 namespace testing_support
 {
@@ -177,5 +180,46 @@ private:
     pid_t pid = -1;
     int exitCode = -1;
 };
+
+/** How the runs of one of the test program's own tests ended. */
+struct OwnTestRuns
+{
+    int passed = 0;
+    /** Killed after their limit: programs that never ended. */
+    int hung = 0;
+};
+
+/** Runs one test of this test program in programs of its own (by its full name, disabled or not), so many
+    times, so many at once, each group given the (scaled) limit to end; the programs still running then are
+    killed and counted as hung, and no group starts after one that hung: for a fault that shows only as a
+    program that never ends. Each program has this one's environment. Main thread. */
+inline OwnTestRuns runOwnTestInPrograms (const juce::String& testName, int runs, int atOnce,
+                                         std::chrono::milliseconds limit)
+{
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    const juce::StringArray command{self, "--gtest_filter=" + testName, "--gtest_also_run_disabled_tests"};
+    OwnTestRuns result;
+    for (int started = 0; started < runs && result.hung == 0; started += atOnce)
+    {
+        std::vector<std::unique_ptr<StartedTool>> group;
+        for (int i = 0; i < atOnce && started + i < runs; ++i)
+            group.push_back (std::make_unique<StartedTool> (command));
+        waitUntilWithoutMessageLoop (
+            [&]
+            {
+                return std::none_of (group.begin(), group.end(),
+                                     [] (const auto& program) { return program->isRunning(); });
+            },
+            limit);
+        for (auto& program : group)
+        {
+            if (program->isRunning())
+                ++result.hung;
+            else if (program->getExitCode() == 0)
+                ++result.passed;
+        }
+    }
+    return result;
+}
 
 } // namespace testing_support
