@@ -317,10 +317,8 @@ juce::String folderDigests (library_testing::LibraryFolder& folder)
     command.sort (false);
     command.insert (0, "--");
     command.insert (0, "sha256sum");
-    juce::ChildProcess digests;
-    if (!digests.start (command))
-        return "sha256sum did not start";
-    return digests.readAllProcessOutput();
+    const auto digests = testing_support::runToolForOutput (command);
+    return digests.succeeded() ? digests.output : juce::String ("sha256sum failed");
 }
 
 /** The names of the folder's files with ".part" in them, sorted, joined by commas. */

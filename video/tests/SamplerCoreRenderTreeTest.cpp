@@ -2200,6 +2200,9 @@ TEST_F (SlotFilesTest, DamagedAndHugeClipsLeaveThePlayingSlotAsItWasWithAClearEr
         EXPECT_EQ (video::Source::getRenderThreadOpens() - opens, 0) << "opened on a worker";
         EXPECT_EQ (video::Source::getRenderThreadDecodes() - decodes, 0) << "decoded on a worker";
     }
+    // A refused picture is named by the picture's own line before its opener writes the slot's: the log
+    // stays until every opener has written.
+    core.getRenderTree().getSlots().cancelOpens();
 }
 
 namespace render_tree_shader_test
