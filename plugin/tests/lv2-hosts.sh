@@ -8,11 +8,14 @@
 # first pad from a JACK sequencer's note 1 on channel 1 with JACK's transport stopped (as jalv leaves it).
 # Arguments: the folder holding the bundle, the plug-in's URI, a scratch folder, the application. In a sanitizer build the hosts,
 # built without the sanitizers, get their run-times preloaded (SELKIRT_HOST_PRELOAD) to load the bundle.
+# Every call of a JACK tool and every wait for a host is bounded (bounded-calls.sh): a server that stops
+# answering fails the check with what each of its processes was doing, never silently at the test's limit.
 set -euo pipefail
 lv2_dir="$1"; uri="$2"; scratch="$3"; app="$4"
 rm -rf "$scratch"; mkdir -p "$scratch/home"
 export LV2_PATH="$lv2_dir" HOME="$scratch/home"
 fail() { echo "lv2-hosts: $*" >&2; exit 1; }
+. "$(dirname "$0")/bounded-calls.sh"
 run_host() { LD_PRELOAD="${SELKIRT_HOST_PRELOAD:-}" "$@"; }
 
 run_host lv2ls | grep -qxF "$uri" || fail "lv2ls does not list $uri"
@@ -34,9 +37,10 @@ grep -q 'selkirt_au:preset1> <http://www.w3.org/2000/01/rdf-schema#label> "Defau
     || fail "the preset has no label"
 
 # jalv under JACK's dummy driver: the program starts after the shell's 4 seconds and quits cleanly.
-export JACK_DEFAULT_SERVER="selkirt-lv2-$$" JACK_NO_AUDIO_RESERVATION=1
+export JACK_DEFAULT_SERVER="selkirt-lv2-$$" JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1
 jackd -d dummy -r 44100 -p 512 > "$scratch/jackd.log" 2>&1 &
 jack_pid=$!
+examined_pids=$jack_pid
 # At the end the other processes go first, then the JACK server with SIGTERM, waited for: a server that is
 # killed keeps its slot in JACK's registry, which the whole machine shares.
 finish() {
@@ -48,12 +52,13 @@ finish() {
     kill $watchdog 2>/dev/null || true
 }
 trap finish EXIT
-for _ in $(seq 100); do jack_lsp > /dev/null 2>&1 && break; sleep 0.1; done
-jack_lsp > /dev/null 2>&1 || fail "jackd did not start"
+for _ in $(seq 100); do bounded 10 jack_lsp > /dev/null 2>&1 && break; sleep 0.1; done
+bounded 10 jack_lsp > /dev/null 2>&1 || fail "jackd did not start"
 
 mkfifo "$scratch/commands"
 run_host jalv -n selkirt "$uri" < "$scratch/commands" > "$scratch/jalv.log" 2>&1 &
 jalv_pid=$!
+examined_pids="$jack_pid $jalv_pid"
 launched=$(date +%s%N)
 exec 3> "$scratch/commands"
 # The program's library appears when the Session is built: after the shell's 4 seconds, not at load.
@@ -74,11 +79,15 @@ jack_rec -f "$scratch/out.wav" -d 2 -b 32 selkirt:audio_out_1 selkirt:audio_out_
 rec_pid=$!
 connected=""
 for _ in $(seq 600); do
-    jack_lsp -c selkirt:audio_out_2 2>/dev/null | grep -q "jackrec:" && { connected=1; break; }
+    bounded 10 jack_lsp -c selkirt:audio_out_2 > "$scratch/ports" 2>/dev/null && grep -q "jackrec:" "$scratch/ports" &&
+        { connected=1; break; }
     sleep 0.05
 done
-[ -n "$connected" ] || fail "jalv's audio outputs did not connect to the recorder: $(jack_lsp -c 2>&1)"
-wait $rec_pid || fail "jack_rec failed: $(cat "$scratch/jack_rec.log")"
+if [ -z "$connected" ]; then
+    bounded 10 jack_lsp -c > "$scratch/ports" 2>&1 || true
+    fail "jalv's audio outputs did not connect to the recorder: $(cat "$scratch/ports")"
+fi
+await $rec_pid 30 "jack_rec" || fail "jack_rec failed: $(cat "$scratch/jack_rec.log")"
 python3 - "$scratch/out.wav" <<'CHECK' || fail "jalv's audio output is not what the plug-in should give"
 import array, sys, wave
 with wave.open(sys.argv[1]) as recording:
@@ -93,7 +102,7 @@ kill -0 $jalv_pid 2>/dev/null || { cat "$scratch/jalv.log" >&2; fail "jalv ended
 kill -INT $jalv_pid
 exec 3>&-
 status=0
-wait $jalv_pid || status=$?
+await $jalv_pid 60 "jalv asked to quit" || status=$?
 [ "$status" -eq 0 ] || [ "$status" -eq 130 ] || { cat "$scratch/jalv.log" >&2; fail "jalv ended with $status"; }
 # A clean shut-down saved the program's settings.
 [ -f "$scratch/home/.config/Halvorn/selkirt.settings" ] || fail "the program's settings were not saved at shut-down"
@@ -107,7 +116,7 @@ for _ in $(seq 1200); do grep -q "Session: pack " "$scratch/app.log" && break; k
 grep -q "Session: pack " "$scratch/app.log" || { kill $app_pid 2>/dev/null; cat "$scratch/app.log" >&2; fail "the application's first start showed no pack"; }
 kill -TERM $app_pid
 app_status=0
-wait $app_pid || app_status=$?
+await $app_pid 60 "the application's quit" || app_status=$?
 [ "$app_status" -eq 0 ] || fail "the application ended its first start with $app_status"
 # The level of the shown pack's first column, which the program takes as the pack loads (and tells jalv).
 column_level=$(python3 - "$first/Videos/Halvorn/selkirt.torvanedb" <<'LEVEL'
@@ -122,8 +131,12 @@ LEVEL
 mkfifo "$scratch/commands2"
 HOME="$first" run_host jalv -n selkirt2 "$uri" < "$scratch/commands2" > "$scratch/jalv2.log" 2>&1 &
 jalv2_pid=$!
+examined_pids="$jack_pid $jalv2_pid"
 exec 4> "$scratch/commands2"
-for _ in $(seq 100); do jack_lsp 2>/dev/null | grep -qxF selkirt2:out && break; sleep 0.1; done
+for _ in $(seq 100); do
+    bounded 10 jack_lsp > "$scratch/ports" 2>/dev/null && grep -qxF selkirt2:out "$scratch/ports" && break
+    sleep 0.1
+done
 # The program in jalv says when it has shown the library's pack.
 for _ in $(seq 1800); do grep -q "Session: pack " "$scratch/jalv2.log" && break; kill -0 $jalv2_pid 2>/dev/null || break; sleep 0.05; done
 grep -q "Session: pack " "$scratch/jalv2.log" || { cat "$scratch/jalv2.log" >&2; fail "the program in jalv showed no pack"; }
@@ -139,13 +152,16 @@ play_first_pad() {
     local recording="$scratch/notes-$1.wav"
     jack_rec -f "$recording" -d 30 -b 32 selkirt2:audio_out_1 selkirt2:audio_out_2 > "$scratch/jack_rec2.log" 2>&1 &
     rec_pid=$!
-    for _ in $(seq 600); do jack_lsp -c selkirt2:audio_out_2 2>/dev/null | grep -q "jackrec:" && break; sleep 0.05; done
+    for _ in $(seq 600); do
+        bounded 10 jack_lsp -c selkirt2:audio_out_2 > "$scratch/ports" 2>/dev/null && grep -q "jackrec:" "$scratch/ports" && break
+        sleep 0.05
+    done
     jack_midiseq notes $((6 * bar)) $bar 1 $((2 * bar)) > /dev/null 2>&1 &
     seq_pid=$!
-    for _ in $(seq 600); do jack_connect notes:out selkirt2:in 2>/dev/null && break; sleep 0.05; done
-    wait $rec_pid || fail "jack_rec failed: $(cat "$scratch/jack_rec2.log")"
+    for _ in $(seq 600); do bounded 10 jack_connect notes:out selkirt2:in 2>/dev/null && break; sleep 0.05; done
+    await $rec_pid 90 "jack_rec" || fail "jack_rec failed: $(cat "$scratch/jack_rec2.log")"
     kill $seq_pid 2>/dev/null || true
-    wait $seq_pid 2>/dev/null || true
+    await $seq_pid 10 "jack_midiseq" 2>/dev/null || true
     python3 - "$recording" "$sample" "$scratch/dsp.nt" "$bar" "$column_level" <<'CHECK' || fail "with JACK's transport $1, jalv did not play the first pad as the plug-in should"
 import array, math, re, sys, wave
 def frames(path, kind):
@@ -189,12 +205,12 @@ CHECK
 }
 play_first_pad stopped
 # A rolling transport without a timebase master (no tempo from the host): the pad plays all the same.
-printf 'play\n' | jack_transport > /dev/null 2>&1 || fail "jack_transport could not start JACK's transport"
+bounded 10 jack_transport <<< play > /dev/null 2>&1 || fail "jack_transport could not start JACK's transport"
 play_first_pad rolling
 kill -INT $jalv2_pid
 exec 4>&-
 status=0
-wait $jalv2_pid || status=$?
+await $jalv2_pid 60 "jalv asked to quit" || status=$?
 [ "$status" -eq 0 ] || [ "$status" -eq 130 ] || { cat "$scratch/jalv2.log" >&2; fail "jalv ended with $status"; }
 
 # The same library with its first sound moved away: jalv shows no plug-in window, so the program says the
@@ -210,6 +226,7 @@ MOVE
     mkfifo "$scratch/commands3"
     HOME="$first" run_host jalv -n selkirt3 "$uri" < "$scratch/commands3" > "$scratch/jalv3.log" 2>&1 &
     jalv3_pid=$!
+    examined_pids="$jack_pid $jalv3_pid"
     exec 5> "$scratch/commands3"
     said=""
     for _ in $(seq 1800); do
@@ -223,7 +240,7 @@ MOVE
     kill -INT $jalv3_pid
     exec 5>&-
     status=0
-    wait $jalv3_pid || status=$?
+    await $jalv3_pid 60 "jalv asked to quit with the file missing" || status=$?
     [ "$status" -eq 0 ] || [ "$status" -eq 130 ] || { cat "$scratch/jalv3.log" >&2; fail "jalv ended with $status with the file missing"; }
 fi
 echo "lv2-hosts: all checks passed"
