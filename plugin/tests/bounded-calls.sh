@@ -17,7 +17,7 @@ reporter="$(basename "$0" .sh)"
 # a report in the scratch folder, shows it, and ends the process that stood.
 stood() {  # what, its process
     stands=$((stands + 1))
-    local report="$scratch/stood-$stands.txt" pid
+    local report="$scratch/stood-$stands.txt" pid task
     {
         echo "$1 stood past its bound (process $2)"
         for pid in $2 $examined_pids; do
@@ -38,32 +38,34 @@ stood() {  # what, its process
     wait "$2" 2>/dev/null
 }
 
-# Waits for the process to end within the bound and answers its status; a process that stands fails the check.
-await() {  # process, bound, what it is
+# Whether the process ends within the bound.
+ends_within() {  # process, bound
     local deadline=$((SECONDS + $2 * factor))
     while kill -0 "$1" 2>/dev/null; do
-        if [ $SECONDS -ge $deadline ]; then
-            stood "$3" "$1"
-            fail "$3 did not end within $(($2 * factor)) s (see $scratch/stood-$stands.txt)" 2>&9
-        fi
+        [ $SECONDS -lt $deadline ] || return 1
         sleep 0.02
     done
+}
+
+# Waits for the process to end within the bound and answers its status; a process that stands fails the check.
+await() {  # process, bound, what it is
+    if ! ends_within "$1" "$2"; then
+        stood "$3" "$1"
+        fail "$3 did not end within $(($2 * factor)) s (see $scratch/stood-$stands.txt)" 2>&9
+    fi
     wait "$1"
 }
 
 # Runs the command within the bound and answers its status, or 124 when it stood and was ended, reported and
 # left to the caller to try again; the third stand fails the check (a server that answers no one).
 bounded() {  # bound, command...
-    local bound=$(($1 * factor)); shift
+    local bound=$1; shift
     "$@" <&0 &
-    local pid=$! deadline=$((SECONDS + bound))
-    while kill -0 $pid 2>/dev/null; do
-        if [ $SECONDS -ge $deadline ]; then
-            stood "$*" $pid
-            [ $stands -lt 3 ] || fail "JACK's tools stood three times: the server does not answer (see $scratch/stood-*.txt)" 2>&9
-            return 124
-        fi
-        sleep 0.02
-    done
+    local pid=$!
+    if ! ends_within $pid "$bound"; then
+        stood "$*" $pid
+        [ $stands -lt 3 ] || fail "JACK's tools stood three times: the server does not answer (see $scratch/stood-*.txt)" 2>&9
+        return 124
+    fi
     wait $pid
 }

@@ -52,6 +52,8 @@ finish() {
     kill $watchdog 2>/dev/null || true
 }
 trap finish EXIT
+# Whether JACK says the port is connected to the recorder.
+connected_to_recorder() { bounded 10 jack_lsp -c "$1" > "$scratch/ports" 2>/dev/null && grep -q "jackrec:" "$scratch/ports"; }
 for _ in $(seq 100); do bounded 10 jack_lsp > /dev/null 2>&1 && break; sleep 0.1; done
 bounded 10 jack_lsp > /dev/null 2>&1 || fail "jackd did not start"
 
@@ -79,8 +81,7 @@ jack_rec -f "$scratch/out.wav" -d 2 -b 32 selkirt:audio_out_1 selkirt:audio_out_
 rec_pid=$!
 connected=""
 for _ in $(seq 600); do
-    bounded 10 jack_lsp -c selkirt:audio_out_2 > "$scratch/ports" 2>/dev/null && grep -q "jackrec:" "$scratch/ports" &&
-        { connected=1; break; }
+    connected_to_recorder selkirt:audio_out_2 && { connected=1; break; }
     sleep 0.05
 done
 if [ -z "$connected" ]; then
@@ -152,10 +153,7 @@ play_first_pad() {
     local recording="$scratch/notes-$1.wav"
     jack_rec -f "$recording" -d 30 -b 32 selkirt2:audio_out_1 selkirt2:audio_out_2 > "$scratch/jack_rec2.log" 2>&1 &
     rec_pid=$!
-    for _ in $(seq 600); do
-        bounded 10 jack_lsp -c selkirt2:audio_out_2 > "$scratch/ports" 2>/dev/null && grep -q "jackrec:" "$scratch/ports" && break
-        sleep 0.05
-    done
+    for _ in $(seq 600); do connected_to_recorder selkirt2:audio_out_2 && break; sleep 0.05; done
     jack_midiseq notes $((6 * bar)) $bar 1 $((2 * bar)) > /dev/null 2>&1 &
     seq_pid=$!
     for _ in $(seq 600); do bounded 10 jack_connect notes:out selkirt2:in 2>/dev/null && break; sleep 0.05; done
