@@ -511,7 +511,12 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
     if (!hostWasPlaying)
     {
         hostWasPlaying = true;
-        if (firstHostStart || lastHostTime > time)
+        // Where the host had played to: its last position and as far as the clock ran on from it (a host that
+        // says where it is only when that changes says nothing more as it plays on). A start from before
+        // there is a rewind.
+        const double rate = sampleRate.load (std::memory_order_relaxed);
+        const double reached = lastHostTime + (rate > 0.0 ? (double)framesSinceHostPosition / rate : 0.0);
+        if (firstHostStart || reached > time)
         {
             firstHostStart = false;
             context.stopAllPadsNow();

@@ -519,6 +519,45 @@ TEST (SessionAudioProcessorBlock, AStoppedHostSilencesTheBlockAndAStartFollowsTh
     EXPECT_FALSE (standalone.session->isHostSyncActive());
 }
 
+TEST (SessionAudioProcessorBlock, AHostThatSaysWhereItIsOnlyWhenThatChangesIsRewoundFromWhereItPlayedTo)
+{
+    // Such a host (an LV2 host's time:Position) says its start and then nothing while it plays on: where it
+    // stops is as far as the clock ran on from that start, and a start from before there is a rewind.
+    SessionRig rig (true);
+    auto& session = *rig.session;
+    rig.giveMedia (rig.pad());
+    session.setHostPosition (hostAt (true, 0.0, 120.0));
+    rig.render();
+    EXPECT_EQ (rig.context.stopAlls, 1); // the first start
+    const auto playOn = [&rig]
+    {
+        for (int b = 0; b < 200; ++b)
+            rig.render();
+        return rig.clock().getPositionMs() / 1000.0;
+    };
+    // Stopped where it got to, put back to the start and started again: every pad stopped, the clock at 0.
+    const double reached = playOn();
+    ASSERT_GT (reached, 1.0);
+    session.setHostPosition (hostAt (false, reached, 120.0));
+    rig.render();
+    session.setHostPosition (hostAt (false, 0.0, 120.0));
+    rig.render();
+    session.setHostPosition (hostAt (true, 0.0, 120.0));
+    rig.render();
+    EXPECT_EQ (rig.context.stopAlls, 2);
+    EXPECT_NEAR (rig.clock().getPositionMs(), 0.0, 1e-6);
+
+    // Stopped further on and started there again: played on, nothing stopped.
+    const double further = playOn();
+    ASSERT_GT (further, 1.0);
+    session.setHostPosition (hostAt (false, further, 120.0));
+    rig.render();
+    session.setHostPosition (hostAt (true, further, 120.0));
+    rig.render();
+    EXPECT_EQ (rig.context.stopAlls, 2);
+    EXPECT_NEAR (rig.clock().getPositionMs(), further * 1000.0, 1e-6);
+}
+
 TEST (SessionAudioProcessorBlock, NothingAfterTheOutputLimiterTakesTheOutputPastFullScale)
 {
     // Four loud pads and the preview playing together: the limiter is the output's last stage, so no frame
