@@ -6,12 +6,18 @@
 # Its audio output, recorded on the test's JACK server, is finite.
 # Then, in a home where the application's first start installed and showed the default pack, jalv plays the
 # first pad from a JACK sequencer's note 1 on channel 1 with JACK's transport stopped (as jalv leaves it).
-# Arguments: the folder holding the bundle, the plug-in's URI, a scratch folder, the application. In a sanitizer build the hosts,
-# built without the sanitizers, get their run-times preloaded (SELKIRT_HOST_PRELOAD) to load the bundle.
+# A busy machine that keeps the host and the recorder from some of the JACK server's cycles leaves the
+# recording skipping where the two missed different ones (the recorder takes nothing in a cycle it
+# misses): a recording that skips while the server lost cycles is made again, up to twice. With
+# "lose-cycles" as its fifth argument the check holds the host and its recorder while the pad first plays
+# with the transport rolling, as a busy machine does, and fails unless that recording was made again.
+# Arguments: the folder holding the bundle, the plug-in's URI, a scratch folder, the application[,
+# lose-cycles]. In a sanitizer build the hosts, built without the sanitizers, get their run-times preloaded
+# (SELKIRT_HOST_PRELOAD) to load the bundle.
 # Every call of a JACK tool and every wait for a host is bounded (bounded-calls.sh): a server that stops
 # answering fails the check with what each of its processes was doing, never silently at the test's limit.
 set -euo pipefail
-lv2_dir="$1"; uri="$2"; scratch="$3"; app="$4"
+lv2_dir="$1"; uri="$2"; scratch="$3"; app="$4"; lose_cycles="${5:-}"
 rm -rf "$scratch"; mkdir -p "$scratch/home"
 export LV2_PATH="$lv2_dir" HOME="$scratch/home"
 fail() { echo "lv2-hosts: $*" >&2; exit 1; }
@@ -44,6 +50,7 @@ examined_pids=$jack_pid
 # At the end the other processes go first, then the JACK server with SIGTERM, waited for: a server that is
 # killed keeps its slot in JACK's registry, which the whole machine shares.
 finish() {
+    [ -z "${holder_pid:-}" ] || { kill $holder_pid; kill -CONT ${jalv2_pid:-} ${rec_pid:-}; } 2>/dev/null || true
     kill ${jalv2_pid:-} ${jalv3_pid:-} ${seq_pid:-} 2>/dev/null || true
     kill -TERM $jack_pid 2>/dev/null || return 0
     (sleep 20; kill -KILL $jack_pid) > /dev/null 2>&1 &
@@ -149,18 +156,59 @@ grep -q "Session: pack " "$scratch/jalv2.log" || { cat "$scratch/jalv2.log" >&2;
 # for the messages.
 bar=88200
 sample="$(dirname "$app")/../Resources/Sample Packs/Starter Clicks/samples/click-quarters.wav"
-play_first_pad() {
-    local recording="$scratch/notes-$1.wav"
-    jack_rec -f "$recording" -d 30 -b 32 selkirt2:audio_out_1 selkirt2:audio_out_2 > "$scratch/jack_rec2.log" 2>&1 &
+# The cycles the JACK server has lost so far: it logs each client that had not finished one.
+lost_cycles() { grep -c "was not finished" "$scratch/jackd.log" || true; }
+# Holds the host and the recorder for 150 ms every 2 s while the pad first plays (from a second after the
+# sequencer's first press to the sequencer's 12th second): the server goes on, and both miss its cycles,
+# as when a busy machine leaves them no processor.
+hold_while_playing() {  # the recorder
+    local hold
+    sleep 1
+    for hold in 1 2 3 4 5; do
+        sleep 2
+        kill -STOP $jalv2_pid "$1"; sleep 0.15; kill -CONT $jalv2_pid "$1"
+    done 2>/dev/null
+    true
+}
+# Whether the recording is silent.
+silent() { python3 - "$1" <<'SILENT'
+import array, sys, wave
+with wave.open(sys.argv[1]) as recording:
+    samples = array.array("i", recording.readframes(recording.getnframes()))
+sys.exit(0 if samples and max(abs(x) for x in samples) < 1e-4 * 2 ** 31 else 1)
+SILENT
+}
+# Records the host's output for the duration in seconds.
+record() {  # file, duration
+    jack_rec -f "$1" -d "$2" -b 32 selkirt2:audio_out_1 selkirt2:audio_out_2 > "$scratch/jack_rec2.log" 2>&1 &
     rec_pid=$!
     for _ in $(seq 600); do connected_to_recorder selkirt2:audio_out_2 && break; sleep 0.05; done
+}
+recorded_again=""
+play_first_pad() {  # JACK's transport, the recording's number
+    local recording="$scratch/notes-$1-$2.wav" lost status=0 sequenced left_ms
+    lost=$(lost_cycles)
+    record "$recording" 30
     jack_midiseq notes $((6 * bar)) $bar 1 $((2 * bar)) > /dev/null 2>&1 &
     seq_pid=$!
+    sequenced=$(date +%s%N)
+    if [ "$lose_cycles" = lose-cycles ] && [ "$1" = rolling ] && [ "$2" = 1 ]; then
+        hold_while_playing $rec_pid &
+        holder_pid=$!
+    fi
     for _ in $(seq 600); do bounded 10 jack_connect notes:out selkirt2:in 2>/dev/null && break; sleep 0.05; done
-    await $rec_pid 90 "jack_rec" || fail "jack_rec failed: $(cat "$scratch/jack_rec2.log")"
+    # The sequencer ends a second after its third press's release (the recording ends about then), which
+    # leaves the pad stopped and no note held.
+    left_ms=$((31000 - ($(date +%s%N) - sequenced) / 1000000))
+    [ $left_ms -le 0 ] || sleep "$((left_ms / 1000)).$(printf %03d $((left_ms % 1000)))"
     kill $seq_pid 2>/dev/null || true
     await $seq_pid 10 "jack_midiseq" 2>/dev/null || true
-    python3 - "$recording" "$sample" "$scratch/dsp.nt" "$bar" "$column_level" <<'CHECK' || fail "with JACK's transport $1, jalv did not play the first pad as the plug-in should"
+    await $rec_pid 90 "jack_rec" || fail "jack_rec failed: $(cat "$scratch/jack_rec2.log")"
+    if [ -n "${holder_pid:-}" ]; then
+        await $holder_pid 10 "the holds of the host and the recorder"
+        holder_pid=""
+    fi
+    python3 - "$recording" "$sample" "$scratch/dsp.nt" "$bar" "$column_level" > "$scratch/judged" 2>&1 <<'CHECK' || status=$?
 import array, math, re, sys, wave
 def frames(path, kind):
     with wave.open(path) as w:
@@ -177,8 +225,9 @@ onset = next((i for i, x in enumerate(recorded) if x > 0.5 * expected), None)
 assert onset is not None, "no sound in %d frames (peak %g, expected %g)" % (len(recorded) // channels, max(recorded), expected)
 peak = max(recorded[onset:onset + 2 * bar])
 assert abs(20 * math.log10(peak / expected)) <= 1.0, "peak %g, expected %g" % (peak, expected)
-# The pad plays its file on: its clicks come as far apart as the file's, never closer (a pad put back to
-# its start over and over clicks at every put back).
+# The pad plays its file on: its clicks come a whole number of the file's spacings apart, never closer (a
+# pad put back to its start over and over clicks at every put back) nor a part of one further (a pad that
+# skipped: exit status 2, as for clicks too close).
 def clicks(data, step, threshold, length):
     found, last = [], None
     for i in range(0, min(len(data), length * step), step):
@@ -192,19 +241,38 @@ source_clicks = clicks(source, source_channels, 0.5 * max(source), len(source) /
 played = clicks(recorded[onset:], channels, 0.5 * expected, 2 * bar // channels)
 if len(source_clicks) > 1 and len(played) > 1:
     spacing = min(b - a for a, b in zip(source_clicks, source_clicks[1:]))
-    closest = min(b - a for a, b in zip(played, played[1:]))
-    assert closest >= 0.9 * spacing, "clicks %d frames apart, the file's %d: %s" % (closest, spacing, played[:8])
+    gaps = [b - a for a, b in zip(played, played[1:])]
+    skip = lambda gap: abs(gap - spacing * round(gap / spacing)) if gap >= spacing / 2 else gap
+    worst = max(gaps, key=skip)
+    if skip(worst) > 0.1 * spacing:
+        print("clicks %d frames apart, the file's %d: %s" % (worst, spacing, played[:8]))
+        sys.exit(2)
 # The note is released two bars after it was pressed, which is at most a bar before the onset: a bar after
 # the release, silence, until the loop presses it again.
 quiet = recorded[onset + 3 * bar:onset + 4 * bar]
 assert len(quiet) == bar, "the recording ended %d frames after the onset" % ((len(recorded) - onset) // channels)
 assert max(quiet) < 1e-4, "%g three bars after the onset" % max(quiet)
 CHECK
+    [ $status -ne 0 ] || return 0
+    # Skipping while the server lost cycles: made again, up to twice, from silence.
+    if [ $status -eq 2 ] && [ "$(lost_cycles)" -gt "$lost" ] && [ "$2" -lt 3 ]; then
+        echo "lv2-hosts: with JACK's transport $1 the server lost cycles: $(cat "$scratch/judged"); recorded again" >&2
+        recorded_again=1
+        record "$scratch/before-$1-$(($2 + 1)).wav" 2
+        await $rec_pid 30 "jack_rec" || fail "jack_rec failed: $(cat "$scratch/jack_rec2.log")"
+        silent "$scratch/before-$1-$(($2 + 1)).wav" || fail "with JACK's transport $1, the pad still played before it was recorded again"
+        play_first_pad "$1" $(($2 + 1))
+        return
+    fi
+    cat "$scratch/judged" >&2
+    fail "with JACK's transport $1, jalv did not play the first pad as the plug-in should"
 }
-play_first_pad stopped
+play_first_pad stopped 1
 # A rolling transport without a timebase master (no tempo from the host): the pad plays all the same.
 bounded 10 jack_transport <<< play > /dev/null 2>&1 || fail "jack_transport could not start JACK's transport"
-play_first_pad rolling
+play_first_pad rolling 1
+[ "$lose_cycles" != lose-cycles ] || [ -n "$recorded_again" ] ||
+    fail "the cycles lost while the pad played with JACK's transport rolling were not heard as a skip"
 kill -INT $jalv2_pid
 exec 4>&-
 status=0
