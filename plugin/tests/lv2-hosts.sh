@@ -120,7 +120,7 @@ await $jalv_pid 60 "jalv asked to quit" || status=$?
 first="$scratch/first-start"; mkdir -p "$first"
 HOME="$first" XDG_RUNTIME_DIR="$first" XDG_CONFIG_HOME="$first" XDG_DATA_HOME="$first" "$app" > "$scratch/app.log" 2>&1 &
 app_pid=$!
-for _ in $(seq 1200); do grep -q "Session: pack " "$scratch/app.log" && break; kill -0 $app_pid 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 1200); do grep -qs "Session: pack " "$scratch/app.log" && break; kill -0 $app_pid 2>/dev/null || break; sleep 0.1; done
 grep -q "Session: pack " "$scratch/app.log" || { kill $app_pid 2>/dev/null; cat "$scratch/app.log" >&2; fail "the application's first start showed no pack"; }
 kill -TERM $app_pid
 app_status=0
@@ -265,6 +265,8 @@ CHECK
         return
     fi
     cat "$scratch/judged" >&2
+    [ $status -ne 2 ] || [ "$(lost_cycles)" -eq "$lost" ] ||
+        fail "with JACK's transport $1, the pad skipped in each of three recordings while the JACK server lost cycles: the machine is too busy to record it in real time"
     fail "with JACK's transport $1, jalv did not play the first pad as the plug-in should"
 }
 play_first_pad stopped 1
