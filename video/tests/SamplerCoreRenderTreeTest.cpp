@@ -777,6 +777,14 @@ protected:
             });
     }
 
+    // The gate opens and the core stops while the counts its sources keep are still there: a test that
+    // failed with a source held at the gate ends at once, not when the source's wait gives up.
+    ~SlotsTest() override
+    {
+        counts.gate.signal();
+        core.stop();
+    }
+
     bool load (int slot, const juce::String& path)
     {
         return core.getRenderTree().loadSlot (slot, path, 0, 0);
@@ -872,7 +880,8 @@ TEST_F (SlotsTest, ASlowOpenHoldsNeitherTheRenderThreadNorItsPostersAndOnlyTheNe
     // A source opened on the render thread holds its pass (and the frame lock, which the message loop's
     // view timers take: no loop runs meanwhile), but a poster still gets through.
     EXPECT_TRUE (load (3, "held:x"));
-    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return counts.opens.load() == 1; }, 10s));
+    // The render thread's next pass opens it: on a machine with every core busy that pass can be long.
+    ASSERT_TRUE (waitUntilWithoutMessageLoop ([&] { return counts.opens.load() == 1; }, 30s));
     std::atomic<bool> posted{false};
     std::thread poster (
         [&]
