@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -336,15 +337,32 @@ juce::String shellValue (const juce::File& file, const juce::String& sql)
     return library_testing::runSqliteShell (file, sql).trim();
 }
 
-/** The child's file changes (writes, truncations, removals), counted through a layer over SQLite's own
-    files, so that a test can kill a process between any two of them; and the first time a lock is found
-    busy, so that a test can kill a process while it waits for the library. */
+/** The child's file changes (writes, truncations, removals of the library, its journal and its backup),
+    counted through a layer over SQLite's own files, so that a test can kill a process between any two of
+    them; and the first time a lock is found busy, so that a test can kill a process while it waits for
+    the library. */
 namespace file_changes
 {
     sqlite3_vfs* systemFiles = nullptr;
     sqlite3_vfs countingFiles;
-    const sqlite3_io_methods* systemMethods = nullptr;
-    sqlite3_io_methods countingMethods;
+
+    /** SQLite gives a library's file methods that lock and its journals methods that do not: each kind
+        is looked through by a copy of its own. */
+    struct CountedMethods
+    {
+        const sqlite3_io_methods* system = nullptr;
+        sqlite3_io_methods counting{};
+    };
+    std::array<CountedMethods, 4> kinds;
+
+    const sqlite3_io_methods& systemMethodsOf (const sqlite3_file* file)
+    {
+        for (const auto& kind : kinds)
+            if (file->pMethods == &kind.counting)
+                return *kind.system;
+        std::abort();
+    }
+
     int changes = 0;
     int killAt = 0;
     std::function<void()> firstBusyLock;
@@ -358,18 +376,18 @@ namespace file_changes
     int write (sqlite3_file* file, const void* data, int size, sqlite3_int64 offset)
     {
         change();
-        return systemMethods->xWrite (file, data, size, offset);
+        return systemMethodsOf (file).xWrite (file, data, size, offset);
     }
 
     int truncate (sqlite3_file* file, sqlite3_int64 size)
     {
         change();
-        return systemMethods->xTruncate (file, size);
+        return systemMethodsOf (file).xTruncate (file, size);
     }
 
     int lock (sqlite3_file* file, int level)
     {
-        const auto result = systemMethods->xLock (file, level);
+        const auto result = systemMethodsOf (file).xLock (file, level);
         if (result == SQLITE_BUSY && firstBusyLock)
             std::exchange (firstBusyLock, nullptr)();
         return result;
@@ -380,17 +398,23 @@ namespace file_changes
         const auto result = systemFiles->xOpen (systemFiles, name, file, flags, outFlags);
         if (result != SQLITE_OK || file->pMethods == nullptr)
             return result;
-        if (systemMethods == nullptr)
-        {
-            systemMethods = file->pMethods;
-            countingMethods = *systemMethods;
-            countingMethods.xWrite = write;
-            countingMethods.xTruncate = truncate;
-            countingMethods.xLock = lock;
-        }
         // The system's file is used as it is; only its methods are looked through.
-        if (file->pMethods == systemMethods)
-            file->pMethods = &countingMethods;
+        for (auto& kind : kinds)
+        {
+            if (kind.system == nullptr)
+            {
+                kind.system = file->pMethods;
+                kind.counting = *kind.system;
+                kind.counting.xWrite = write;
+                kind.counting.xTruncate = truncate;
+                kind.counting.xLock = lock;
+            }
+            if (kind.system == file->pMethods)
+            {
+                file->pMethods = &kind.counting;
+                break;
+            }
+        }
         return result;
     }
 
