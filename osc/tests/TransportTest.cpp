@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <functional>
 
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 using osc_testing::message;
@@ -152,6 +153,18 @@ TEST (OscTransportTcp, ASendCutShortEndsTheConnectionAfterWholeFrames)
     TcpPeer peer;
     ASSERT_TRUE (peer.connect());
     ASSERT_TRUE (peer.pingAnswered ("hello"));
+
+    // A small pong first, left unread: it is whole in the peer's buffer before the large ones begin, so a
+    // whole frame is there to be read however soon the server's sends then fail (a busy machine may hold
+    // its send thread past the time-out in the first large pong).
+    peer.send (message ("/ping", juce::String ("first")));
+    const auto firstFrame = 8 + (int)osc::encodePacket (message ("/pong", juce::String ("first"))).getSize();
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            int queued = 0;
+            return ::ioctl (peer.socket.getRawSocketHandle(), FIONREAD, &queued) == 0 && queued >= firstFrame;
+        }));
 
     // Large pongs, each of a text of its own, until the server's sends to the peer that reads nothing fail.
     const auto filler = juce::String::repeatedString ("x", 200000);
