@@ -120,6 +120,7 @@ TEST (StylableCalloutBoxMouse, AModalBoxEndsOnRealClicksOutsideItOrLateOnItsTarg
         ASSERT_TRUE (testing_support::waitUntil ([&] { return box.attempts == before + 1; }));
         heardInTime = (juce::Time::getCurrentTime() - launching).inMilliseconds() < 200;
         if (!heardInTime)
+        {
             ASSERT_TRUE (testing_support::waitUntil (
                 [&]
                 {
@@ -127,6 +128,7 @@ TEST (StylableCalloutBoxMouse, AModalBoxEndsOnRealClicksOutsideItOrLateOnItsTarg
                         box.exitModalState (0);
                     return !box.isVisible() && !box.isCurrentlyModal();
                 }));
+        }
     }
     ASSERT_TRUE (heardInTime) << "no click was heard within the quiet time of ten launches";
     testing_support::drainMessages (std::chrono::milliseconds (20));
