@@ -88,6 +88,13 @@ def wait_until(predicate, seconds, interval=0.05):
     return predicate()
 
 
+# The checks' JACK period. On a busy machine (a virtual machine whose every core is kept busy) the server's
+# and its clients' real-time threads now and then miss the 5.3 ms of a 256-frame period, and a recording
+# that lost cycles cannot be judged; they keep the 21 ms of 1024 frames. Where the sound falls is judged to
+# the frame whatever the period. The benchmark keeps 256 frames, the period its figures are taken at.
+CHECK_PERIOD = 1024
+
+
 class Rig:
     """A virtual display, a JACK server and a home folder for one run of the application.
 
@@ -97,7 +104,7 @@ class Rig:
     the python is sent SIGTERM when the process that started it ends (under with-avahi, a shell that ends
     with the python that ran it)."""
 
-    def __init__(self, app, jack=True):
+    def __init__(self, app, jack=True, period=CHECK_PERIOD):
         self.app = app
         self.processes = []
         LIBC.prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
@@ -106,6 +113,7 @@ class Rig:
         self.home = Path(tempfile.mkdtemp(prefix="selkirt-acceptance."))
         atexit.register(self.close)
         self.server = "selkirt-acceptance-%d" % os.getpid()
+        self.period = period
         self.env = dict(os.environ)
         self.env.update(HOME=str(self.home), XDG_CONFIG_HOME=str(self.home / ".config"),
                         XDG_DATA_HOME=str(self.home / ".local" / "share"),
@@ -157,7 +165,7 @@ class Rig:
 
     def _start_jack(self):
         self.jack_log = open(self.home / "jackd.log", "w")
-        self._spawn(["jackd", "-n", self.server, "-d", "dummy", "-r", "48000", "-p", "256"],
+        self._spawn(["jackd", "-n", self.server, "-d", "dummy", "-r", "48000", "-p", str(self.period)],
                     stdout=self.jack_log, stderr=subprocess.STDOUT)
         ready = subprocess.run(["jack_wait", "-s", self.server, "-w", "-t", str(int(10 * TIME_FACTOR))], env=self.env,
                                capture_output=True, text=True)
@@ -579,10 +587,8 @@ def check_jack_goes_away(app):
 FIRST_PAD = (32, 108)
 PAD_PITCH = 60
 
-# The default pack plays at 120 BPM: a beat is 24000 frames at the test server's 48000 Hz (in blocks of 256),
-# a bar four.
+# The default pack plays at 120 BPM: a beat is 24000 frames at the test server's 48000 Hz, a bar four.
 RATE = 48000
-BLOCK = 256
 BEAT = 24000
 BAR = 4 * BEAT
 # A click that starts at full level passes SHARP on its first frame; one faded in (a pad's start, a loop's

@@ -38,7 +38,7 @@ def painted(rig, window):
 
 def one_start(app):
     """The start-up and the click figures of one start, in milliseconds."""
-    rig = a.Rig(app)
+    rig = a.Rig(app, period=256)
     try:
         rig.write_settings(a.quiet_settings())
         started = time.monotonic()
@@ -85,7 +85,7 @@ def thread_times(pid):
 def idle_cpu(app, seconds):
     """The share of one core each thread name took over the seconds, with nothing playing, and its wakes per
     second: {name: (percent, threads, wakes)}."""
-    rig = a.Rig(app)
+    rig = a.Rig(app, period=256)
     try:
         rig.start_with_pads()
         time.sleep(3)  # the start's animation and the first pack's loading end
