@@ -145,6 +145,9 @@ public:
         int playModeId = toNumber (PadPlayMode::invalid);
         juce::String mediaPath, audioSubstitutePath;
         RelaxedValue<bool> playing = false, idleClockCheckPending = false;
+        // A start asked of the session while the clock stood, until the pad's next play-state report: the
+        // session's audio thread starts the pad (and the clock) at its next block.
+        RelaxedValue<bool> startAsked = false;
         RelaxedValue<bool> lastTriggerPressed = false;
         RelaxedValue<double> volume = 1.0;
         bool muteAudio = false;

@@ -200,11 +200,14 @@ bool Pad::isHeadingToPlay() const noexcept
     // The processor has the last start or stop given already, also while its report is still on its way
     // here: a press after a stop that took effect starts the pad again, and one after a start stops it.
     // A recording pad keeps the reported state, its transport's own stops not being the pad's.
+    // A start the session's audio thread has still to take counts as given: a press meanwhile is one after a
+    // start.
     auto* processor = content.processor;
     if (processor == nullptr || processor->isRecording())
         return content.playing;
     const int state = processor->getPlaybackState();
-    return state != PadAudioProcessor::kStopped && state != PadAudioProcessor::kStopping;
+    return (state != PadAudioProcessor::kStopped && state != PadAudioProcessor::kStopping) ||
+           content.startAsked;
 }
 
 void Pad::stopExclusivePads()
@@ -334,13 +337,15 @@ void Pad::applyPlayState (bool play)
     if (isNew)
     {
         auto* clock = session.getBeatClock();
-        if (clock != nullptr && !clock->isIdle())
+        const bool clockStands = clock == nullptr || clock->isIdle();
+        if (!clockStands)
         {
             if (play)
                 processor->startPlayback (true);
             else
                 processor->requestStop (true);
         }
+        content.startAsked = play && clockStands;
         session.setSequenceStep (column, row, play);
     }
 
@@ -576,6 +581,7 @@ void Pad::audioProcessorParameterChanged (juce::AudioProcessor* changed, int par
     const int playbackState = static_cast<int> (value * 8.0f);
     if (playbackState == 0 || playbackState == 1 || playbackState == 3 || playbackState == 4)
     {
+        content.startAsked = false;
         if (!content.playing)
         {
             content.playing = true;
@@ -593,6 +599,7 @@ void Pad::audioProcessorParameterChanged (juce::AudioProcessor* changed, int par
         // A recording is not ended by its own transport.
         if (processor->isRecording())
             return;
+        content.startAsked = false;
         if (content.playing)
         {
             content.playing = false;

@@ -327,6 +327,38 @@ TEST (PadPlay, AnIdleClockAppliesAtOnceAndTheSessionStartsPadAndClockTogether)
     EXPECT_TRUE (rig.session.context.clock.isRunning());
 }
 
+// With the clock standing a press asks the session for the start, which its audio thread takes at its next
+// block: a second press before that is one after a start, and cancels it as a second press before a grid
+// point does; once the start is taken a press stops the pad on the next grid point, as ever.
+TEST (PadPlay, ASecondPressBeforeTheSessionTookAStandingClocksStartCancelsIt)
+{
+    PlayRig rig;
+    rig.session.realtimeSteps = true; // the session's table of requests, where the last one asked counts
+    auto& cell = rig.add (3, Pad::loopGrid, 2, 0, rig.loop);
+    cell.pad->setQuantizeValue (-1.0);
+    ASSERT_TRUE (rig.session.context.clock.isIdle());
+    const auto press = [&cell]
+    {
+        cell.pad->setState (true);
+        cell.pad->setState (false);
+    };
+
+    press();
+    press();
+    EXPECT_EQ (rig.render (8, &cell), -1) << "the pad played";
+    EXPECT_FALSE (cell.pad->isPlaying());
+
+    press();
+    EXPECT_EQ (rig.render (1, &cell), 8);
+    ASSERT_TRUE (cell.pad->isPlaying());
+    press();
+    EXPECT_TRUE (cell.pad->isQuantizePending());
+    rig.render (8);
+    EXPECT_TRUE (cell.pad->isPlaying()) << "it plays on to the grid point";
+    rig.render (400);
+    EXPECT_FALSE (cell.pad->isPlaying());
+}
+
 TEST (PadPlay, DrumPadsUseTheDrumQuantizeWhateverTheirOwn)
 {
     PlayRig rig;
