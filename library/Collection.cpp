@@ -14,6 +14,13 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace samples
 {
 
@@ -30,6 +37,90 @@ namespace
 
     const char* const heldElsewhere = "another process holds the library file";
     const char* const notWritable = "the library file cannot be written";
+
+    /** Which file a path or descriptor names; none when there is no such file. */
+    struct FileIdentity
+    {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool exists = false;
+
+        static FileIdentity of (const struct stat& status) { return {status.st_dev, status.st_ino, true}; }
+
+        static FileIdentity of (const juce::File& file)
+        {
+            struct stat status = {};
+            return ::stat (file.getFullPathName().toRawUTF8(), &status) == 0 ? of (status) : FileIdentity{};
+        }
+
+        bool operator== (const FileIdentity& other) const
+        {
+            return exists && other.exists && device == other.device && inode == other.inode;
+        }
+    };
+
+    /** SQLite's lock bytes of a library file taken through a descriptor of its own, for a process that
+        found the file unusable without holding it: while they are held no connection holds the file or
+        can take it, so the file can be moved aside. An open file description's lock conflicts with every
+        record lock, this process's own too. */
+    class AsideHold
+    {
+    public:
+        enum State
+        {
+            held,
+            heldElsewhere,
+            replaced,
+            unopened
+        };
+
+        AsideHold (const juce::File& file, const FileIdentity& found)
+        {
+            // A file put in its place is not opened: closing a descriptor of a file would end this
+            // process's record locks on it.
+            if (!(FileIdentity::of (file) == found))
+            {
+                state = replaced;
+                return;
+            }
+            descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDWR | O_CLOEXEC);
+            if (descriptor < 0)
+            {
+                // Gone: another process moved it. A file that cannot be opened at all, no process can hold
+                // through SQLite either.
+                state = errno == ENOENT ? replaced : unopened;
+                return;
+            }
+            auto lock = Database::lockBytes (F_WRLCK);
+            if (!(identityOfDescriptor() == found))
+                state = replaced;
+            else if (::fcntl (descriptor, F_OFD_SETLK, &lock) != 0)
+                state = heldElsewhere;
+            else
+                // Taken: the path must still name the file it was taken on.
+                state = FileIdentity::of (file) == found ? held : replaced;
+        }
+
+        ~AsideHold()
+        {
+            if (descriptor >= 0)
+                ::close (descriptor);
+        }
+
+        AsideHold (const AsideHold&) = delete;
+        AsideHold& operator= (const AsideHold&) = delete;
+
+        State state = unopened;
+
+    private:
+        FileIdentity identityOfDescriptor() const
+        {
+            struct stat status = {};
+            return ::fstat (descriptor, &status) == 0 ? FileIdentity::of (status) : FileIdentity{};
+        }
+
+        int descriptor = -1;
+    };
 
 } // namespace
 
@@ -81,7 +172,22 @@ juce::File Collection::databaseFile()
 
 void Collection::openDatabase()
 {
+    // A file that another process moved aside or replaced while this one found it unusable is looked at
+    // again, as the library now at its path.
+    for (int look = 0; look < 3; ++look)
+        if (openLibraryFile())
+            return;
+    juce::Logger::writeToLog ("Library: " + databaseFile().getFullPathName() +
+                              " kept being replaced by another process; no library was opened");
+    closeDatabase();
+    lockReason = heldElsewhere;
+}
+
+bool Collection::openLibraryFile()
+{
     const auto file = databaseFile();
+    // Taken before the open, so that a file replaced after it is told from the one the open found.
+    const auto found = FileIdentity::of (file);
     auto usable = false;
 
     if (file.isDirectory())
@@ -90,7 +196,7 @@ void Collection::openDatabase()
         juce::Logger::writeToLog ("Library: " + file.getFullPathName() +
                                   " is a folder; no library was opened");
         closeDatabase();
-        return;
+        return true;
     }
 
     if (!file.existsAsFile() || file.getSize() == 0)
@@ -114,11 +220,29 @@ void Collection::openDatabase()
         juce::Logger::writeToLog ("Library: the upgrade of " + file.getFullPathName() +
                                   " failed without this process holding the file; it is left in place");
         lockReason = heldElsewhere;
-        return;
+        return true;
     }
     else
     {
+        // A process that holds the write lock moves the file as it is; one that does not, only while it
+        // holds the file's lock bytes and the path still names the file it found.
+        std::optional<AsideHold> hold;
+        if (!database->holdsWriteLock())
+        {
+            hold.emplace (file, found);
+            if (hold->state == AsideHold::replaced)
+                return false;
+            if (hold->state == AsideHold::heldElsewhere)
+            {
+                juce::Logger::writeToLog ("Library: " + file.getFullPathName() +
+                                          " could not be used and another process holds it; it is left "
+                                          "in place");
+                lockReason = heldElsewhere;
+                return true;
+            }
+        }
         moveAside (file);
+        hold.reset();
         usable = createDatabase();
     }
 
@@ -126,12 +250,14 @@ void Collection::openDatabase()
         lockReason = database->isLocked() ? heldElsewhere : !database->isWritable() ? notWritable : "";
     if (usable && database != nullptr && database->isOpen() && !isLocked())
         database->setReady();
+    return true;
 }
 
 void Collection::moveAside (const juce::File& file)
 {
-    // Moved while the connection still holds the write lock, so that no other process opens the file in
-    // between; the connection goes before a new library is made, and its journal goes with the file.
+    // Moved while this process holds the file (its connection's write lock, or the lock bytes), so that no
+    // other process takes it in between; the connection goes before a new library is made, and its
+    // journal goes with the file.
     const auto name = juce::String (LibraryEnvironment::isVideoEdition() ? "selkirt" : "torvane");
     const auto aside = file.getParentDirectory().getNonexistentChildFile (name, ".bak", true);
     file.moveFileTo (aside);

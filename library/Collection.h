@@ -120,6 +120,9 @@ private:
     static const juce::String& tableOf (int cache);
     juce::int64 lookUpId (int cache, const juce::String& key, const juce::String& storedName);
     juce::String lookUpName (int cache, juce::int64 id);
+    /** One look at the library file (openDatabase); false when another process moved it aside or replaced
+        it meanwhile, to be looked at again. */
+    bool openLibraryFile();
     void moveAside (const juce::File& file);
     void tableChanged (int operation, const juce::String& databaseName, const juce::String& tableName,
                        juce::int64 rowId) override;

@@ -134,12 +134,8 @@ bool Database::holdsWriteLock() const
     if (witness.descriptor < 0)
         return false;
     // An open file description's lock conflicts with this process's own record locks too, and the
-    // answer names the holder. SQLite's lock bytes are the pending, reserved and shared bytes at 1 GiB.
-    struct flock question = {};
-    question.l_type = F_WRLCK;
-    question.l_whence = SEEK_SET;
-    question.l_start = 0x40000000;
-    question.l_len = 512;
+    // answer names the holder.
+    auto question = lockBytes (F_WRLCK);
     return ::fcntl (witness.descriptor, F_OFD_GETLK, &question) == 0 && question.l_type != F_UNLCK &&
            question.l_pid == ::getpid();
 }

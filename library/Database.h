@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+
 namespace samples
 {
 
@@ -106,6 +108,17 @@ public:
     /** True when this process holds the write lock of the file it opened, as the kernel answers now:
         false once the lock went (see sqlite_wrapper::Database::copyTo) or when the probe did not get it. */
     bool holdsWriteLock() const;
+    /** A record lock of the type (F_RDLCK, F_WRLCK) over SQLite's lock bytes in a library file, the
+        pending, reserved and shared bytes at 1 GiB, to ask for with fcntl. */
+    static struct flock lockBytes (short type) noexcept
+    {
+        struct flock request = {};
+        request.l_type = type;
+        request.l_whence = SEEK_SET;
+        request.l_start = 0x40000000;
+        request.l_len = 512;
+        return request;
+    }
     /** False when the file may be read but not written (a read-only file or mount). */
     bool isWritable() const noexcept { return writable; }
     /** True once the collection found the file usable. */

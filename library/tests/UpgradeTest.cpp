@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <vector>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -339,8 +340,9 @@ juce::String shellValue (const juce::File& file, const juce::String& sql)
 
 /** The child's file changes (writes, truncations, removals of the library, its journal and its backup),
     counted through a layer over SQLite's own files, so that a test can kill a process between any two of
-    them; and the first time a lock is found busy, so that a test can kill a process while it waits for
-    the library. */
+    them; the first time a lock is found busy, so that a test can kill a process while it waits for the
+    library; and the times the library is let go of, so that a test can act between two looks of a
+    process at the file. */
 namespace file_changes
 {
     sqlite3_vfs* systemFiles = nullptr;
@@ -366,6 +368,9 @@ namespace file_changes
     int changes = 0;
     int killAt = 0;
     std::function<void()> firstBusyLock;
+    int letGoes = 0;
+    int pauseAtLetGo = 0;
+    std::function<void()> letGo;
 
     void change()
     {
@@ -393,6 +398,14 @@ namespace file_changes
         return result;
     }
 
+    int unlock (sqlite3_file* file, int level)
+    {
+        const auto result = systemMethodsOf (file).xUnlock (file, level);
+        if (level == SQLITE_LOCK_NONE && ++letGoes == pauseAtLetGo && letGo)
+            letGo();
+        return result;
+    }
+
     int open (sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
     {
         const auto result = systemFiles->xOpen (systemFiles, name, file, flags, outFlags);
@@ -408,6 +421,7 @@ namespace file_changes
                 kind.counting.xWrite = write;
                 kind.counting.xTruncate = truncate;
                 kind.counting.xLock = lock;
+                kind.counting.xUnlock = unlock;
             }
             if (kind.system == file->pMethods)
             {
@@ -526,15 +540,23 @@ TEST (LibraryChildProcess, DISABLED_OpensTheLibraryOfItsFolder)
     // Under memory pressure SQLite writes changed pages out while a statement runs, not only at commit.
     if (setting ("SELKIRT_LIBRARY_CHILD_SPILL_PAGES") == "1")
         sqlite3_soft_heap_limit64 (1);
-    if (counted || setting ("SELKIRT_LIBRARY_CHILD_PAUSE_WHEN_WAITING") == "1")
+    const auto pauseWhenWaiting = setting ("SELKIRT_LIBRARY_CHILD_PAUSE_WHEN_WAITING") == "1";
+    file_changes::pauseAtLetGo = setting ("SELKIRT_LIBRARY_CHILD_PAUSE_AT_LET_GO").getIntValue();
+    if (counted || pauseWhenWaiting || file_changes::pauseAtLetGo > 0)
         file_changes::countFrom (setting ("SELKIRT_LIBRARY_CHILD_KILL_AT_CHANGE").getIntValue());
-    if (setting ("SELKIRT_LIBRARY_CHILD_PAUSE_WHEN_WAITING") == "1")
-        file_changes::firstBusyLock = [&]
+    const auto pauseSaying = [&] (const char* line)
+    {
+        return [&say, fromParent, line]
         {
-            say ("waiting for the library");
+            say (line);
             char answer[16];
             juce::ignoreUnused (std::fgets (answer, sizeof (answer), fromParent));
         };
+    };
+    if (pauseWhenWaiting)
+        file_changes::firstBusyLock = pauseSaying ("waiting for the library");
+    if (file_changes::pauseAtLetGo > 0)
+        file_changes::letGo = pauseSaying ("let go of the library");
 
     samples::Collection collection;
     collection.openDatabase();
@@ -819,6 +841,78 @@ TEST (LibraryUpgrade, ProcessesMakingTheFirstLibraryAtOnceMakeOneAndMoveNothing)
         EXPECT_TRUE (folder.open().getDatabase()->isReady());
         folder.collection.reset();
         EXPECT_EQ (shellValue (folder.libraryFile(), "PRAGMA integrity_check;"), "ok");
+    }
+}
+
+// A damaged library that another process moves aside and replaces while this one finds it unusable is not
+// moved again: the new library stays where it is, with what was written to it, held or closed; and one that
+// another process holds the lock bytes of (as it moves the file) is left to that process.
+TEST (LibraryUpgrade, ADamagedLibraryReplacedByAnotherProcessMeanwhileIsNotMovedAgain)
+{
+    enum Meanwhile
+    {
+        replacedAndHeld,
+        replacedAndClosed,
+        takenToMove
+    };
+    struct Case
+    {
+        const char* name;
+        Meanwhile meanwhile;
+        const char* answer;
+        const char* files;
+    };
+    const Case cases[] = {
+        {"the new library held", replacedAndHeld, "locked: another process holds the library file",
+         "torvane.bak,torvane.torvanedb"},
+        {"the new library closed", replacedAndClosed, "ready", "torvane.bak,torvane.torvanedb"},
+        {"the damaged file being moved", takenToMove, "locked: another process holds the library file",
+         "torvane.torvanedb"},
+    };
+    const auto garbage = juce::String::repeatedString ("garbage ", 100);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        library_testing::LibraryFolder folder;
+        const auto file = folder.libraryFile();
+        ASSERT_TRUE (file.replaceWithText (garbage));
+        library_testing::LibraryProcess late (folder.folder.getFolder(), false, false, {},
+                                              {"SELKIRT_LIBRARY_CHILD_PAUSE_AT_LET_GO=2"});
+        // Paused after its second look: the first lock of its open and its first read found the file
+        // damaged.
+        ASSERT_EQ (late.readLine(), "let go of the library");
+
+        // The lock bytes as a process moving the file aside takes them.
+        const int mover =
+            c.meanwhile == takenToMove ? ::open (file.getFullPathName().toRawUTF8(), O_RDWR | O_CLOEXEC) : -1;
+        if (c.meanwhile == takenToMove)
+        {
+            auto lock = samples::Database::lockBytes (F_WRLCK);
+            ASSERT_EQ (::fcntl (mover, F_OFD_SETLK, &lock), 0);
+        }
+        else
+        {
+            auto& collection = folder.open();
+            ASSERT_TRUE (collection.getDatabase()->isReady());
+            ASSERT_TRUE (collection.getDatabase()->getConnection()->execute (
+                "INSERT INTO sampleKey (name) VALUES ('x')"));
+            if (c.meanwhile == replacedAndClosed)
+                folder.collection.reset();
+        }
+        late.writeLine ("go");
+        EXPECT_EQ (late.readLine(), c.answer);
+        EXPECT_EQ (late.waitForExit(), 0);
+
+        folder.collection.reset();
+        EXPECT_EQ (libraryFiles (folder), c.files);
+        if (c.meanwhile == takenToMove)
+        {
+            ::close (mover);
+            EXPECT_EQ (file.loadFileAsString(), garbage);
+            continue;
+        }
+        EXPECT_EQ (folder.folder.file ("torvane.bak").loadFileAsString(), garbage);
+        EXPECT_EQ (shellValue (file, "SELECT count(*) FROM sampleKey WHERE name='x';"), "1");
     }
 }
 
