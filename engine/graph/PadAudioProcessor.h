@@ -208,6 +208,10 @@ public:
     /** The playback state. Any thread. */
     int getPlaybackState() const noexcept { return state; }
 
+    /** True while a start waits for the media on its way (setMediaPending), to play once that is
+        installed. Any thread. */
+    bool isStartAwaitingMedia() const noexcept { return mediaPending && pendingState == kPlaying; }
+
     // Tempo
 
     /** Whether the pad allows tempo following. Control threads. */
@@ -484,7 +488,7 @@ private:
 
     // Play.
     std::atomic<int> state{kStopped};
-    int pendingState = kStopped;
+    std::atomic<int> pendingState{kStopped};
     std::atomic<bool> mediaPending{false};
     bool retriggerRequested = false;
     bool repositionOnStart = true;

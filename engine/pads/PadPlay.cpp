@@ -200,14 +200,14 @@ bool Pad::isHeadingToPlay() const noexcept
     // The processor has the last start or stop given already, also while its report is still on its way
     // here: a press after a stop that took effect starts the pad again, and one after a start stops it.
     // A recording pad keeps the reported state, its transport's own stops not being the pad's.
-    // A start the session's audio thread has still to take counts as given: a press meanwhile is one after a
-    // start.
+    // A start the session's audio thread has still to take, or one that waits in the processor for media on
+    // its way, counts as given: a press meanwhile is one after a start.
     auto* processor = content.processor;
     if (processor == nullptr || processor->isRecording())
         return content.playing;
     const int state = processor->getPlaybackState();
     return (state != PadAudioProcessor::kStopped && state != PadAudioProcessor::kStopping) ||
-           content.startAsked;
+           content.startAsked || processor->isStartAwaitingMedia();
 }
 
 void Pad::stopExclusivePads()

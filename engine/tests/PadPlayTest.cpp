@@ -359,6 +359,32 @@ TEST (PadPlay, ASecondPressBeforeTheSessionTookAStandingClocksStartCancelsIt)
     EXPECT_FALSE (cell.pad->isPlaying());
 }
 
+// A start asked while the pad's media is on its way waits in the processor and plays once the media is
+// installed: a second press meanwhile is one after a start, and cancels it.
+TEST (PadPlay, ASecondPressWhileTheMediaIsOnItsWayCancelsTheStartThatWaitsForIt)
+{
+    for (const int presses : {1, 2, 3})
+    {
+        SCOPED_TRACE (testing::Message() << presses << " presses");
+        PlayRig rig;
+        auto& cell = rig.add (1, Pad::loopGrid, 0, 0, rig.loop);
+        rig.runClock();
+        rig.render (4);
+        // As the pad asks its processor when it loads new media, and installs it once read.
+        cell.processor->setMediaPending (true);
+        for (int p = 0; p < presses; ++p)
+        {
+            cell.pad->setState (true);
+            cell.pad->setState (false);
+        }
+        rig.render (4);
+        ASSERT_FALSE (cell.processor->isPlaying());
+        cell.processor->setMediaSource (pad_test::makeWavMedia (rig.loop), 4, 120.0);
+        rig.render (4);
+        EXPECT_EQ (cell.pad->isPlaying(), presses % 2 == 1);
+    }
+}
+
 TEST (PadPlay, DrumPadsUseTheDrumQuantizeWhateverTheirOwn)
 {
     PlayRig rig;
