@@ -703,6 +703,9 @@ bool PadAudioProcessor::clearMediaSource()
 void PadAudioProcessor::setMediaPending (bool pending)
 {
     const ReportScope audio (*this);
+    // Media that will not come takes what waited for it along: a start must not wait on for the next media.
+    if (!pending && mediaPending)
+        pendingState = kStopped;
     mediaPending = pending;
 }
 

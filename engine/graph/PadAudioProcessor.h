@@ -166,8 +166,8 @@ public:
     /** The current source, or null. Under the audio lock, or on the message thread that installs it. */
     brio::MediaSource* getMediaSource() const noexcept { return mediaSource; }
 
-    /** While set, start and stop requests are only recorded, to take effect when the media arrives.
-        Control threads. */
+    /** While set, start and stop requests are only recorded, to take effect when the media arrives;
+        cleared (the media will not come), the recorded request is dropped. Control threads. */
     void setMediaPending (bool pending);
 
     /** Whether the region length follows the session tempo. Control threads. */

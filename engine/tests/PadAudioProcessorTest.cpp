@@ -230,6 +230,19 @@ TEST (PadAudioProcessor, RequestsWhileMediaIsPendingTakeEffectOnInstallation)
         rig.pad.setMediaSource (pad_test::makeWavMedia (loop.file), 4, 100.0);
         EXPECT_FALSE (rig.pad.isPlaying());
     }
+    {
+        // The media never came (its file could not be read): the start goes with it, and the media of a
+        // later load does not start by itself.
+        pad_test::PadRig rig (true);
+        rig.pad.setMediaPending (true);
+        rig.pad.startPlayback (false);
+        rig.pad.setMediaPending (false);
+        EXPECT_FALSE (rig.pad.isStartAwaitingMedia());
+        rig.pad.setMediaPending (true);
+        EXPECT_FALSE (rig.pad.isStartAwaitingMedia());
+        rig.pad.setMediaSource (pad_test::makeWavMedia (loop.file), 4, 100.0);
+        EXPECT_FALSE (rig.pad.isPlaying());
+    }
 }
 
 TEST (PadAudioProcessor, ACancelledStopFadesBackInAndAGateStopLastsTheRelease)
