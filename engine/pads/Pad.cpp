@@ -928,9 +928,12 @@ bool Pad::unload (bool removeFromPack)
 {
     cancelQuantizedRequest();
 
-    // A reader still on its way must not fill the unloaded pad.
+    // A reader still on its way must not fill the unloaded pad, and a start that waited for it goes with it:
+    // left waiting, it would start the media of the pad's next load by itself.
     cancelReaderJob();
     setMediaLoading (false);
+    if (content.processor != nullptr)
+        content.processor->setMediaPending (false);
 
     const bool free = clearMedia();
     if (free || content.processor == nullptr)

@@ -385,6 +385,42 @@ TEST (PadPlay, ASecondPressWhileTheMediaIsOnItsWayCancelsTheStartThatWaitsForIt)
     }
 }
 
+// A pad unloaded while its media is on its way drops the start that waited for the media: the pad neither
+// plays nor says it does, and the media of its next load does not start by itself.
+TEST (PadPlay, APadUnloadedWhileItsMediaIsOnItsWayDropsTheStartThatWaitedForIt)
+{
+    for (const bool oldMediaCleared : {false, true})
+    {
+        SCOPED_TRACE (oldMediaCleared ? "the old media cleared, as a load does"
+                                      : "the old media kept meanwhile");
+        PlayRig rig;
+        auto& cell = rig.add (1, Pad::loopGrid, 0, 0, rig.loop);
+        rig.runClock();
+        rig.render (4);
+        // As the pad asks its processor when it loads new media.
+        if (oldMediaCleared)
+            cell.processor->clearMediaSource();
+        cell.processor->setMediaPending (true);
+        cell.pad->setState (true);
+        cell.pad->setState (false);
+        rig.render (4);
+        ASSERT_TRUE (cell.processor->isStartAwaitingMedia());
+
+        cell.pad->unload (false);
+        rig.render (4);
+        testing_support::drainMessages();
+        EXPECT_FALSE (cell.processor->isPlaying());
+        EXPECT_FALSE (cell.pad->isPlaying());
+        EXPECT_FALSE (cell.processor->isStartAwaitingMedia());
+
+        // The next load, its reader returned at once.
+        cell.processor->setMediaPending (true);
+        cell.processor->setMediaSource (pad_test::makeWavMedia (rig.loop), 4, 120.0);
+        rig.render (4);
+        EXPECT_FALSE (cell.processor->isPlaying()) << "the next media started by itself";
+    }
+}
+
 TEST (PadPlay, DrumPadsUseTheDrumQuantizeWhateverTheirOwn)
 {
     PlayRig rig;
