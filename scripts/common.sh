@@ -113,13 +113,22 @@ selkirt_run_whole_programs()
                 "$SELKIRT_WHOLE_ROOT/scripts/own-display" "$1" >"$SELKIRT_WHOLE_LOGS/$name.log" 2>&1; then
                 echo "whole run: $name passed"
             else
-                echo "whole run: $name FAILED" | tee "$SELKIRT_WHOLE_LOGS/$name.failed"
+                # How it ended, for a program that failed with nothing in its output to say why.
+                status=$?
+                if [ "$status" -eq 124 ]; then
+                    how="stopped at its limit of $SELKIRT_WHOLE_TIMEOUT s"
+                elif [ "$status" -gt 128 ]; then
+                    how="ended by signal $((status - 128)) ($(kill -l $((status - 128)) 2>/dev/null))"
+                else
+                    how="exit status $status"
+                fi
+                echo "whole run: $name FAILED, $how" | tee "$SELKIRT_WHOLE_LOGS/$name.failed"
             fi' _ {}
     done
     for marker in "$logs"/*.failed; do
         [ -e "$marker" ] || continue
         failed=1
-        echo "---- $(basename "$marker" .failed), run whole: its failures, then the end of its output"
+        echo "---- $(basename "$marker" .failed), run whole ($(sed 's/^.*FAILED, //' "$marker")): its failures, then the end of its output"
         grep -E -A8 ': Failure$' "${marker%.failed}.log" | head -n 120
         # A sanitizer's report fails a program whose tests all passed: it is shown whole (the first ones).
         grep -E -A80 '^(WARNING: ThreadSanitizer|==[0-9]+==ERROR: (Address|Leak)Sanitizer)|runtime error:' \
