@@ -4,7 +4,6 @@
 
 #include <plist/plist.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <algorithm>
@@ -34,6 +33,35 @@ namespace
             throw std::runtime_error ("cannot make a folder for the fake usbmux daemon");
         return pattern;
     }
+
+    /** The process's hub address, put in its environment as the program loads: libusbmuxd reads the
+        environment on threads of its own, which live as long as the process once anything subscribed to the
+        hub, and a change of the environment while they run is a data race. The daemons that set the
+        address listen there, one after another. Empty when no folder could be made. */
+    const struct ProcessAddress
+    {
+        std::string folder;
+
+        ProcessAddress()
+        {
+            try
+            {
+                folder = makeFolder();
+            }
+            catch (const std::runtime_error&)
+            {
+                return;
+            }
+            ::setenv ("USBMUXD_SOCKET_ADDRESS", ("UNIX:" + folder + "/usbmuxd").c_str(), 1);
+        }
+
+        ~ProcessAddress()
+        {
+            std::error_code ignored;
+            if (!folder.empty())
+                std::filesystem::remove_all (folder, ignored);
+        }
+    } processAddress;
 
     std::uint32_t readLe32 (const std::uint8_t* p)
     {
@@ -77,19 +105,16 @@ namespace
     }
 } // namespace
 
-FakeUsbmuxDaemon::FakeUsbmuxDaemon (bool setAddress)
+FakeUsbmuxDaemon::FakeUsbmuxDaemon (bool atProcessAddress)
 {
-    folder = makeFolder();
-    ownsFolder = true;
-    listenAt (folder + "/usbmuxd", setAddress);
+    if (atProcessAddress && processAddress.folder.empty())
+        throw std::runtime_error ("the fake usbmux daemon has no folder for the process's address");
+    folder = atProcessAddress ? processAddress.folder : makeFolder();
+    ownsFolder = !atProcessAddress;
+    listenAt (folder + "/usbmuxd");
 }
 
-FakeUsbmuxDaemon::FakeUsbmuxDaemon (const std::string& where)
-{
-    listenAt (where.substr (where.find (':') + 1), false);
-}
-
-void FakeUsbmuxDaemon::listenAt (const std::string& path, bool setAddress)
+void FakeUsbmuxDaemon::listenAt (const std::string& path)
 {
     socketPath = path;
     ::unlink (socketPath.c_str());
@@ -101,8 +126,6 @@ void FakeUsbmuxDaemon::listenAt (const std::string& path, bool setAddress)
         ::listen (listenFd, 16) != 0 || ::pipe2 (wakeFds, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::runtime_error ("the fake usbmux daemon cannot listen: " +
                                   std::string (std::strerror (errno)));
-    if (setAddress)
-        ::setenv ("USBMUXD_SOCKET_ADDRESS", address().c_str(), 1);
     thread = std::thread ([this] { run(); });
 }
 
@@ -123,22 +146,6 @@ FakeUsbmuxDaemon::~FakeUsbmuxDaemon()
     std::error_code ignored;
     if (ownsFolder)
         std::filesystem::remove_all (folder, ignored);
-}
-
-std::string FakeUsbmuxDaemon::unusedAddress()
-{
-    // One folder for the process, removed at its end; each call names a socket of its own there.
-    static const struct Folder
-    {
-        std::string path = makeFolder();
-        ~Folder()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all (path, ignored);
-        }
-    } folder;
-    static std::atomic<int> next{0};
-    return "UNIX:" + folder.path + "/usbmuxd-" + std::to_string (next++);
 }
 
 std::vector<std::uint8_t> FakeUsbmuxDaemon::makeMessage (const std::string& xml, std::uint32_t tag)

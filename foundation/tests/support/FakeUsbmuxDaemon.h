@@ -27,12 +27,9 @@ public:
         ("connection refused"). The daemon's thread. */
     using Connector = std::function<TunnelHandler (std::uint16_t port)>;
 
-    /** Makes the temporary folder and listens there; sets USBMUXD_SOCKET_ADDRESS for this process unless
-        told not to. */
-    explicit FakeUsbmuxDaemon (bool setAddress = true);
-
-    /** Listens at the address ("UNIX:" and a path in a folder that exists), e.g. one of unusedAddress. */
-    explicit FakeUsbmuxDaemon (const std::string& address);
+    /** Listens at the process's address, which USBMUXD_SOCKET_ADDRESS names from the program's start (it is
+        never changed while threads run), or else at a temporary folder of its own. */
+    explicit FakeUsbmuxDaemon (bool atProcessAddress = true);
 
     /** Closes every connection and removes the folder. */
     ~FakeUsbmuxDaemon();
@@ -42,9 +39,6 @@ public:
 
     /** "UNIX:" and the socket's path. */
     std::string address() const { return "UNIX:" + socketPath; }
-
-    /** A socket path in a temporary folder where no daemon listens (yet). */
-    static std::string unusedAddress();
 
     /** Attaches a device and tells every listening client. connectionType is "USB" or "Network". */
     void attach (std::uint32_t deviceId, const std::string& udid, Connector connector,
@@ -93,7 +87,7 @@ private:
         Connector connector;
     };
 
-    void listenAt (const std::string& path, bool setAddress);
+    void listenAt (const std::string& path);
     void run();
     void handle (Client& client, std::uint32_t tag, const std::vector<std::uint8_t>& body);
     void writeLocked (int fd, const std::vector<std::uint8_t>& bytes);

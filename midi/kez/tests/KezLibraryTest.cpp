@@ -353,10 +353,24 @@ TEST (KezLibrary, DeleteKezEndsEveryThreadAndNoCallbackFollowsClearingTheCallbac
     EXPECT_EQ (recorder.events, (std::vector<std::string>{"offered Pad A"}));
 }
 
+// The hub library reads the environment on threads of its own, which a test program's earlier tests may have
+// left running: the fake daemons' address is the process's from its start, and never set again.
+TEST (FakeUsbmuxDaemonAddress, IsTheProcesssFromItsStartAndEveryDaemonListensThere)
+{
+    const char* atStart = std::getenv ("USBMUXD_SOCKET_ADDRESS");
+    ASSERT_NE (atStart, nullptr) << "not set as the program loaded";
+    const std::string address = atStart;
+    for (int daemons = 0; daemons < 2; ++daemons)
+    {
+        FakeUsbmuxDaemon daemon;
+        EXPECT_EQ (daemon.address(), address);
+        EXPECT_EQ (std::getenv ("USBMUXD_SOCKET_ADDRESS"), address);
+    }
+}
+
 TEST (KezLibrary, WithoutADaemonWaitsQuietlyAndFindsOneStartedLater)
 {
-    const auto address = FakeUsbmuxDaemon::unusedAddress();
-    ::setenv ("USBMUXD_SOCKET_ADDRESS", address.c_str(), 1);
+    // No daemon listens at the process's address between tests.
     Recorder recorder;
     kez().initKez();
     kez().setKezCallbacks (&recorder);
@@ -364,7 +378,7 @@ TEST (KezLibrary, WithoutADaemonWaitsQuietlyAndFindsOneStartedLater)
     EXPECT_FALSE (recorder.waitFor ([] (Recorder& r) { return !r.events.empty(); }, 200ms));
 
     {
-        FakeUsbmuxDaemon daemon (address);
+        FakeUsbmuxDaemon daemon;
         FakeTablet tablet ("Pad A");
         daemon.attach (3, "udid-3", tablet.connector());
         EXPECT_TRUE (recorder.waitFor ([] (Recorder& r) { return r.offers.size() == 1; }));
