@@ -36,11 +36,11 @@ namespace
 
     /** The process's hub address, put in its environment as the program loads: libusbmuxd reads the
         environment on threads of its own, which live as long as the process once anything subscribed to the
-        hub, and a change of the environment while they run is a data race. The daemons that set the
-        address listen there, one after another. Empty when no folder could be made. */
+        hub, and a change of the environment while they run is a data race. Every daemon listens there, one
+        after another. Empty when no folder could be made. */
     const struct ProcessAddress
     {
-        std::string folder;
+        std::string folder, socketPath;
 
         ProcessAddress()
         {
@@ -52,7 +52,8 @@ namespace
             {
                 return;
             }
-            ::setenv ("USBMUXD_SOCKET_ADDRESS", ("UNIX:" + folder + "/usbmuxd").c_str(), 1);
+            socketPath = folder + "/usbmuxd";
+            ::setenv ("USBMUXD_SOCKET_ADDRESS", ("UNIX:" + socketPath).c_str(), 1);
         }
 
         ~ProcessAddress()
@@ -105,18 +106,11 @@ namespace
     }
 } // namespace
 
-FakeUsbmuxDaemon::FakeUsbmuxDaemon (bool atProcessAddress)
+FakeUsbmuxDaemon::FakeUsbmuxDaemon()
 {
-    if (atProcessAddress && processAddress.folder.empty())
+    if (processAddress.folder.empty())
         throw std::runtime_error ("the fake usbmux daemon has no folder for the process's address");
-    folder = atProcessAddress ? processAddress.folder : makeFolder();
-    ownsFolder = !atProcessAddress;
-    listenAt (folder + "/usbmuxd");
-}
-
-void FakeUsbmuxDaemon::listenAt (const std::string& path)
-{
-    socketPath = path;
+    socketPath = processAddress.socketPath;
     ::unlink (socketPath.c_str());
     listenFd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un where{};
@@ -143,9 +137,6 @@ FakeUsbmuxDaemon::~FakeUsbmuxDaemon()
     ::close (wakeFds[0]);
     ::close (wakeFds[1]);
     ::unlink (socketPath.c_str());
-    std::error_code ignored;
-    if (ownsFolder)
-        std::filesystem::remove_all (folder, ignored);
 }
 
 std::vector<std::uint8_t> FakeUsbmuxDaemon::makeMessage (const std::string& xml, std::uint32_t tag)

@@ -27,11 +27,11 @@ public:
         ("connection refused"). The daemon's thread. */
     using Connector = std::function<TunnelHandler (std::uint16_t port)>;
 
-    /** Listens at the process's address, which USBMUXD_SOCKET_ADDRESS names from the program's start (it is
-        never changed while threads run), or else at a temporary folder of its own. */
-    explicit FakeUsbmuxDaemon (bool atProcessAddress = true);
+    /** Listens at the process's address, in a temporary folder, which USBMUXD_SOCKET_ADDRESS names from the
+        program's start (it is never changed while threads run). */
+    FakeUsbmuxDaemon();
 
-    /** Closes every connection and removes the folder. */
+    /** Closes every connection and removes the socket. */
     ~FakeUsbmuxDaemon();
 
     FakeUsbmuxDaemon (const FakeUsbmuxDaemon&) = delete;
@@ -87,7 +87,6 @@ private:
         Connector connector;
     };
 
-    void listenAt (const std::string& path);
     void run();
     void handle (Client& client, std::uint32_t tag, const std::vector<std::uint8_t>& body);
     void writeLocked (int fd, const std::vector<std::uint8_t>& bytes);
@@ -96,8 +95,7 @@ private:
     std::string attachedXml (std::uint32_t deviceId, const Device& device) const;
     void wake();
 
-    std::string folder, socketPath;
-    bool ownsFolder = false;
+    std::string socketPath;
     int listenFd = -1;
     int wakeFds[2] = {-1, -1};
 
