@@ -69,9 +69,17 @@ void BeatClock::advance (const juce::AudioBuffer<float>& block) noexcept
         return; // tempo 0: the position holds
 
     const double old = get (positionMs);
-    const auto counted = sampleCounter.load (std::memory_order_relaxed) + block.getNumSamples();
+    const double ratio = get (speedRatio);
+    const auto before = sampleCounter.load (std::memory_order_relaxed);
+    const auto counted = before + block.getNumSamples();
     sampleCounter.store (counted, std::memory_order_relaxed);
-    put (elapsedBeats, static_cast<double> (counted) * 1000.0 / rate * get (speedRatio) / kReferenceBeatMs);
+    // The beats are counted from the sample counter at one speed and rate: a change of either starts a
+    // new count from the beats reached, so that the beats already played keep their number.
+    if (ratio != get (beatsBaseSpeed) || rate != get (beatsBaseRate))
+        rebaseBeats (before, get (elapsedBeats), ratio, rate);
+    put (elapsedBeats,
+         get (beatsBase) + static_cast<double> (counted - beatsBaseSamples.load (std::memory_order_relaxed)) *
+                               1000.0 / rate * ratio / kReferenceBeatMs);
 
     double p = old + blockMs (block);
     put (totalPositionMs, get (totalPositionMs) + (p - old));
@@ -184,10 +192,19 @@ void BeatClock::setPositionMs (double ms) noexcept
     if (ratio != 0.0)
     {
         const double position = get (positionMs);
-        sampleCounter.store (static_cast<std::int64_t> (position / ratio * get (sampleRate) / 1000.0),
-                             std::memory_order_relaxed);
+        const auto counted = static_cast<std::int64_t> (position / ratio * get (sampleRate) / 1000.0);
+        sampleCounter.store (counted, std::memory_order_relaxed);
         put (elapsedBeats, position / kReferenceBeatMs);
+        rebaseBeats (counted, position / kReferenceBeatMs, ratio, get (sampleRate));
     }
+}
+
+void BeatClock::rebaseBeats (std::int64_t samples, double beats, double ratio, double rate) noexcept
+{
+    beatsBaseSamples.store (samples, std::memory_order_relaxed);
+    put (beatsBase, beats);
+    put (beatsBaseSpeed, ratio);
+    put (beatsBaseRate, rate);
 }
 
 void BeatClock::setPositionBeats (double beats) noexcept

@@ -76,7 +76,9 @@ public:
     /** The unwrapped position in reference milliseconds. Any thread (the video render thread). */
     double getTotalPositionMs() const noexcept { return totalPositionMs.load (std::memory_order_relaxed); }
 
-    /** Beats since position 0, from the sample counter. Any thread. */
+    /** Beats played since position 0, or since an outside position set them, from the sample counter:
+        each block counts at the tempo and rate it plays at, so a change of either changes how fast they
+        grow and never how many have gone by. Any thread. */
     double getElapsedBeats() const noexcept { return elapsedBeats.load (std::memory_order_relaxed); }
 
     /** The beat within the cycle, fractional. Any thread. */
@@ -135,6 +137,7 @@ private:
 
     double gridPointMs (int quantizeType, double offsetMs, bool next) const noexcept;
     double blockMs (const juce::AudioBuffer<float>& block) const noexcept;
+    void rebaseBeats (std::int64_t samples, double beats, double ratio, double rate) noexcept;
     double get (const Relaxed<double>& value) const noexcept
     {
         return value.load (std::memory_order_relaxed);
@@ -162,6 +165,12 @@ private:
     Relaxed<double> cyclePhase{0.0};
     Relaxed<std::int64_t> sampleCounter{0};
     Relaxed<double> elapsedBeats{0.0};
+    // Where the count of elapsed beats last started again (audio thread): the sample counter and the
+    // beats there, and the speed and rate it counts at since.
+    Relaxed<std::int64_t> beatsBaseSamples{0};
+    Relaxed<double> beatsBase{0.0};
+    Relaxed<double> beatsBaseSpeed{1.0};
+    Relaxed<double> beatsBaseRate{0.0};
     Relaxed<bool> externallyPositioned{false};
     std::int32_t runningChangedFlag = 0;
     std::int32_t tempoChangedFlag = 0;

@@ -228,6 +228,47 @@ TEST (BeatClock, AdvancingPastTheCycleEndWrapsWithAPositiveStep)
     EXPECT_FALSE (clock.takePositionJump());
 }
 
+TEST (BeatClock, ElapsedBeatsCountTheBeatsPlayedThroughTempoAndRateChanges)
+{
+    // What a drum pattern's recording and the autopilot count by: every beat played counts once, at the
+    // tempo it was played at, so a change of tempo or rate changes how fast they grow and never how many
+    // have gone by.
+    struct Step
+    {
+        const char* what;
+        double bpm, rate, seconds, beatsAfter;
+    };
+    const Step steps[] = {
+        {"a minute at 120", 120.0, 48000.0, 60.0, 120.0},
+        {"slower: 6 s at 100", 100.0, 48000.0, 6.0, 130.0},
+        {"faster: 3 s at 140", 140.0, 48000.0, 3.0, 137.0},
+        {"another rate: 6 s at 44.1 kHz", 140.0, 44100.0, 6.0, 151.0},
+        {"back: 1.5 s at 120", 120.0, 48000.0, 1.5, 154.0},
+    };
+    BeatClock clock;
+    runAt (clock, 0.0);
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        clock.setSampleRate (step.rate);
+        clock.setTempo (false, step.bpm);
+        const int blockSize = (int)(step.rate / 100.0); // 10 ms
+        juce::AudioBuffer<float> block (2, blockSize);
+        for (int i = 0; i < (int)std::lround (step.seconds * 100.0); ++i)
+            clock.advance (block);
+        EXPECT_NEAR (clock.getElapsedBeats(), step.beatsAfter, 1e-9);
+    }
+
+    // An outside position sets the count, which grows from there at the tempo.
+    clock.setPositionBeats (10.0);
+    EXPECT_NEAR (clock.getElapsedBeats(), 10.0, 1e-9);
+    clock.setTempo (false, 60.0);
+    juce::AudioBuffer<float> block (2, 480);
+    for (int i = 0; i < 200; ++i)
+        clock.advance (block);
+    EXPECT_NEAR (clock.getElapsedBeats(), 12.0, 1e-9);
+}
+
 TEST (BeatClock, WithoutASampleRateNothingMoves)
 {
     BeatClock clock;
