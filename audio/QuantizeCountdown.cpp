@@ -23,6 +23,18 @@ void QuantizeCountdown::setRemainingMs (double ms) noexcept
 {
     countingSamples = false;
     remainingMs = ms;
+    tempo = 0.0;
+}
+
+void QuantizeCountdown::followTempo (double bpm) noexcept
+{
+    if (!(bpm > 0.0))
+        return; // a clock that stands holds its place: the time left is kept for its next tempo
+    // The time left is a distance on the clock's grid, which a tempo change keeps: only its length in
+    // milliseconds changes.
+    if (tempo > 0.0 && bpm != tempo && !countingSamples && remainingMs > 0.0)
+        remainingMs *= tempo / bpm;
+    tempo = bpm;
 }
 
 void QuantizeCountdown::setRemainingSamples (int numSamples) noexcept

@@ -16,8 +16,14 @@ public:
         Owner's thread. */
     void setSampleRate (double rate) noexcept;
 
-    /** Starts counting down the milliseconds. Owner's thread. */
+    /** Starts counting down the milliseconds, measured at a tempo followTempo names next. Owner's thread. */
     void setRemainingMs (double ms) noexcept;
+
+    /** The clock's tempo (BPM; 0 or less for none). The first tempo named after setRemainingMs is the one
+        the time left was measured at; a later, different one rescales the time left to it, so that a
+        grid point waited for keeps its place on the clock's grid when the tempo changes. Owners name the
+        tempo before each block they count down. Owner's thread. */
+    void followTempo (double bpm) noexcept;
 
     /** Starts counting down the samples. Owner's thread. */
     void setRemainingSamples (int numSamples) noexcept;
@@ -57,6 +63,7 @@ private:
     int remainingSamples = 0;
     double remainingMs = 0.0;
     double sampleRate = 0.0;
+    double tempo = 0.0; // what the time left is measured at; 0 until named
     bool countingSamples = false;
     double toleranceMs = 0.0;
 };

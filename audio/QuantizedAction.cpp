@@ -125,6 +125,7 @@ void QuantizedAction::process (const clocks::BeatClock& clock, QuantizeCountdown
     }
 
     countdown.setRemainingMs (wait);
+    countdown.followTempo (clock.getValue (0));
 }
 
 void QuantizedAction::fire (double offsetMs)

@@ -518,6 +518,8 @@ void MiniFx::doProcess (juce::AudioBuffer<float>& block)
     const int frames = block.getNumSamples();
     const double rate = sampleRate.load (std::memory_order_relaxed);
     double ms = rate > 0.0 ? frames * 1000.0 / rate : 0.0;
+    if (beatClock != nullptr)
+        countdown.followTempo (beatClock->getValue (0));
     const bool due = countdown.advance (ms);
     const bool switching = switchInProgress.load (std::memory_order_acquire) &&
                            (powerTransitionPending.load (std::memory_order_acquire) ||

@@ -93,8 +93,9 @@ public:
     double previousGridPointMs (int, double) const override { return -(500.0 - nextMs); }
     double nextGridPointMs (int, double) const override { return nextMs; }
     bool isRunning() const override { return true; }
-    double getValue (int index) const override { return index == 0 ? 120.0 : 0.0; }
+    double getValue (int index) const override { return index == 0 ? bpm : 0.0; }
     double nextMs = 100.0;
+    double bpm = 120.0;
 };
 
 struct Scratch
@@ -128,6 +129,37 @@ struct Running
         }
         return block.getReadPointer (0);
     }
+};
+
+/** A slot quantised to the beat on the fake clock, prepared and run one block; counts the blocks a power
+    switch waits. */
+struct QuantisedSlot
+{
+    QuantisedSlot()
+    {
+        slot.setBeatClock (&clock);
+        slot.setQuantizeType (3);
+        slot.prepare ({44100.0, kBlock});
+        r.run (slot);
+    }
+    ~QuantisedSlot() { slot.release(); }
+
+    /** Runs blocks until the power is on (40 at most), counting them. */
+    int blocksUntilPowerOn()
+    {
+        int blocks = 0;
+        while (!slot.isPowerOn() && blocks < 40)
+        {
+            r.run (slot);
+            ++blocks;
+        }
+        return blocks;
+    }
+
+    Running r;
+    HalfFactory factory{{0}, 0, 1};
+    FakeClock clock;
+    brio::MiniFx slot{factory, 1};
 };
 
 TEST (MiniFx, ItOffersTheFactorysFifteenPresetsAndSelectsByTheFxTweak)
@@ -258,22 +290,13 @@ TEST (MiniFx, PowerSwitchesAtOnceWithoutQuantizationAndAtTheGridPointWithIt)
         EXPECT_EQ (slot.getState(), fx::Fx::on);
         slot.release();
     }
-    brio::MiniFx slot (factory, 1);
-    slot.setBeatClock (&clock);
-    slot.setQuantizeType (3);
-    slot.prepare ({44100.0, kBlock});
-    r.run (slot);
+    QuantisedSlot quantised;
+    auto& slot = quantised.slot;
     slot.setPower (true, false);
     EXPECT_TRUE (slot.isArmed());
     EXPECT_FALSE (slot.isPowerOn());
-    int blocks = 0;
-    while (!slot.isPowerOn() && blocks < 40)
-    {
-        r.run (slot);
-        ++blocks;
-    }
-    EXPECT_EQ (blocks,
-               10); // the block in which the 100 ms to the grid point run out, after one to start the count
+    // The block in which the 100 ms to the grid point run out, after one to start the count.
+    EXPECT_EQ (quantised.blocksUntilPowerOn(), 10);
     EXPECT_FALSE (slot.isArmed());
 
     slot.setPower (false, false);
@@ -281,9 +304,18 @@ TEST (MiniFx, PowerSwitchesAtOnceWithoutQuantizationAndAtTheGridPointWithIt)
     slot.setPower (true, false); // the present power: the armed change is withdrawn
     EXPECT_FALSE (slot.isArmed());
     for (int i = 0; i < 20; ++i)
-        r.run (slot);
+        quantised.r.run (slot);
     EXPECT_TRUE (slot.isPowerOn());
-    slot.release();
+}
+
+TEST (MiniFx, APowerSwitchWaitingForItsGridPointKeepsItsPlaceWhenTheTempoChanges)
+{
+    QuantisedSlot quantised;
+    quantised.slot.setPower (true, false);
+    quantised.r.run (quantised.slot); // the count starts: 100 ms to the grid point at 120 BPM
+    quantised.clock.bpm = 60.0;
+    // At half the tempo the grid point is 200 ms away: it falls in the 18th block of 11.6 ms from here.
+    EXPECT_EQ (quantised.blocksUntilPowerOn(), 18);
 }
 
 TEST (MiniFx, AnEffectWithoutATailRunsWhileOffAndOneWithATailIsPreRolled)

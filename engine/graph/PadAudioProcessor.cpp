@@ -292,6 +292,7 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         if (step > 0.0 && step < 3.0 * blockMs)
         {
             int offset = 0;
+            countdown.followTempo (clock->getValue (0));
             if (countdown.advanceFrames (step, n, offset))
             {
                 actionFrame = offset;

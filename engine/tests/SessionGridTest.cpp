@@ -347,6 +347,41 @@ TEST (SessionGrid, ANonFiniteSampleInOneColumnSilencesThatColumnsBlockOnly)
     EXPECT_NEAR (rms (rig.right, 2.2, 2.6), leftEarly, 0.01 * leftEarly) << "column 1 on its next pass";
 }
 
+TEST (SessionGrid, AStartWaitingForItsBarLineKeepsItsPlaceOnTheGridWhenTheTempoChanges)
+{
+    // Pad B runs the clock; pad A waits for the next bar line (beat 4) when the tempo changes, as a tap or
+    // a network peer changes it: pad A starts on the bar line of the new tempo, to the frame.
+    struct Case
+    {
+        double rate;
+        int blockSize;
+        double bpm;
+    };
+    const Case cases[] = {
+        {48000.0, 256, 100.0}, {48000.0, 256, 140.0}, {44100.0, 1000, 90.0}, {44100.0, 64, 121.0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.rate) + " Hz, blocks of " + juce::String (c.blockSize) + ", to " +
+                      juce::String (c.bpm) + " BPM");
+        GridRig rig (c.rate, c.blockSize);
+        auto& clock = rig.session->getBeatDevice (0)->getClock();
+        rig.session->requestPadPlay (1, 0, true);
+        rig.renderUntil ((juce::int64) (c.rate * 1.37));
+        rig.pad (0).scheduleQuantizedAction (5, 0.0);
+        rig.renderUntil (rig.rendered + (juce::int64) (c.rate * 0.1)); // the count to the bar line runs
+
+        const auto changedAt = rig.rendered;
+        const double placeMs = clock.getValue (3); // in the bar, at 120 BPM's milliseconds
+        ASSERT_LT (placeMs, 2000.0);
+        clock.setTempo (false, c.bpm);
+        const auto barLine =
+            changedAt + (juce::int64)std::llround ((2000.0 - placeMs) * 120.0 / c.bpm * c.rate / 1000.0);
+        rig.renderUntil (barLine + (juce::int64)c.rate);
+
+        EXPECT_NEAR ((double)firstSound (rig.left, 0), (double)(barLine + kChainDelayFrames), 1.0);
+    }
+}
+
 TEST (SessionGrid, TwoPadsStartedOnDifferentBarsStayTogetherForEightMinutes)
 {
     GridRig rig (48000.0, 256);
