@@ -35,6 +35,9 @@ public:
         lock. */
     void setPitchRatio (float pitch) noexcept { requestedPitch = pitch; }
 
+    /** The input frames taken that a change of speed still reaches. Any thread. */
+    int getUnanalysedInputFrames() const noexcept { return engine.getUnanalysedInputFrames(); }
+
     /** The speed last handed to the engine. Any thread. */
     float getAppliedSpeedRatio() const noexcept { return engine.getAppliedSpeedRatio(); }
 

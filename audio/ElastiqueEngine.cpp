@@ -41,6 +41,7 @@ void ElastiqueEngine::prepare (int samplesPerBlockExpected, double newSampleRate
         const juce::ScopedLock sl (engineLock);
         old = std::move (instance);
         maxInputFrames = 0;
+        unanalysedInputFrames.store (0, std::memory_order_relaxed);
     }
     old.reset();
 
@@ -60,6 +61,8 @@ void ElastiqueEngine::prepare (int samplesPerBlockExpected, double newSampleRate
         instance = std::move (fresh);
         clean = true;
         maxInputFrames = instance != nullptr ? instance->getMaxInputFrames() : 0;
+        unanalysedInputFrames.store (instance != nullptr ? instance->getUnanalysedInputFrames() : 0,
+                                     std::memory_order_relaxed);
     }
     sampleRate = newSampleRate;
     instanceEfficient = efficientMode;

@@ -60,6 +60,13 @@ public:
     /** The most input frames one call may ask for; 0 without an instance. The preparing thread. */
     int getMaxInputFrames() const noexcept { return maxInputFrames; }
 
+    /** The input frames taken that a change of speed still reaches (RubberBandEngine::
+        getUnanalysedInputFrames); 0 without an instance. Any thread. */
+    int getUnanalysedInputFrames() const noexcept
+    {
+        return unanalysedInputFrames.load (std::memory_order_relaxed);
+    }
+
     /** The engine's block size in frames. Any thread. */
     int getEngineBlockSize() const noexcept { return engineBlockSize; }
 
@@ -156,6 +163,7 @@ private:
     int numChannels;
     int engineBlockSize = 0;
     int maxInputFrames = 0;
+    std::atomic<int> unanalysedInputFrames{0};
     bool efficientMode = true;
     int startLead = 0;
     bool instanceEfficient = true; // the variant the current instance was made with

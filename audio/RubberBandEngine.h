@@ -81,6 +81,11 @@ public:
     /** The block size the engine was made for. Any thread. */
     int getBlockSize() const noexcept { return blockSize; }
 
+    /** The input frames taken that a change of the stretch still reaches: Rubber Band analyses what it was
+        given a window's part behind, so the last quarter window of input taken before a change plays at
+        the new stretch (measured on the faster engine at 48 and 96 kHz). Any thread. */
+    int getUnanalysedInputFrames() const noexcept { return analysisWindow / 4; }
+
     /** Sets the stretch factor (output length / input length) and, when changePitch is non-zero, the pitch
         ratio; pitch comes back as applied: held so that pitch × stretch lies in [minimum combined factor,
         10], or unchanged when changePitch is 0. The stretch is held within [0.25, 10] (speeds 0.1 to 4).

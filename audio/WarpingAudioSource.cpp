@@ -245,7 +245,9 @@ void WarpingAudioSource::primeStart (int maxFrames) noexcept
     timeStretch->beginBlock();
     primeDone = timeStretch->primeStep (preparedBlockSize, maxFrames);
     timeStretch->endBlock();
-    readAheadFrames += timeStretch->takeConsumedInputFrames();
+    const int consumed = timeStretch->takeConsumedInputFrames();
+    readAheadFrames += consumed;
+    noteRead (consumed);
 }
 
 void WarpingAudioSource::resetTimeStretch() noexcept
@@ -260,6 +262,72 @@ void WarpingAudioSource::forgetReadAhead() noexcept
 {
     readAheadFrames = 0;
     heardFrames = 0.0;
+    firstReadSpan = 0;
+    readSpanCount = 0;
+}
+
+void WarpingAudioSource::noteRead (int frames) noexcept
+{
+    if (frames <= 0)
+        return;
+    const double speed = std::abs ((double)ratios.stretchRatio);
+    auto& last = readSpans[(size_t)((firstReadSpan + readSpanCount - 1 + kMaxReadSpans) % kMaxReadSpans)];
+    if (readSpanCount > 0 && last.speed == speed)
+    {
+        last.frames += frames;
+        return;
+    }
+    if (readSpanCount == kMaxReadSpans)
+    {
+        // Full (the speed changed in every one of many blocks): the newest span takes these frames too, at
+        // the speed that plays both in the time they take together.
+        if (last.speed > 0.0 && speed > 0.0)
+        {
+            const double played = last.frames / last.speed + frames / speed;
+            last.speed = (last.frames + frames) / played;
+        }
+        last.frames += frames;
+        return;
+    }
+    // The engine had not yet analysed the last of what it took before: that plays at the new speed too.
+    double reached = frames;
+    double reach = timeStretch != nullptr ? (double)timeStretch->getUnanalysedInputFrames() : 0.0;
+    for (int k = readSpanCount; reach > 0.0 && k > 0; --k)
+    {
+        auto& earlier = readSpans[(size_t)((firstReadSpan + k - 1) % kMaxReadSpans)];
+        const double moved = std::min (reach, earlier.frames);
+        earlier.frames -= moved;
+        reached += moved;
+        reach -= moved;
+    }
+    readSpans[(size_t)((firstReadSpan + readSpanCount) % kMaxReadSpans)] = {reached, speed};
+    ++readSpanCount;
+}
+
+double WarpingAudioSource::hear (int playedFrames) noexcept
+{
+    // The media the played frames stand for, from the oldest span read on.
+    double output = playedFrames;
+    double media = 0.0;
+    while (output > 0.0 && readSpanCount > 0)
+    {
+        auto& span = readSpans[(size_t)firstReadSpan];
+        // Media read at a speed of 0 is never heard.
+        const double spanOutput =
+            span.speed > 0.0 ? span.frames / span.speed : std::numeric_limits<double>::infinity();
+        if (spanOutput > output)
+        {
+            const double heard = output * span.speed;
+            span.frames -= heard;
+            return media + heard;
+        }
+        media += span.frames;
+        output -= spanOutput;
+        firstReadSpan = (firstReadSpan + 1) % kMaxReadSpans;
+        --readSpanCount;
+    }
+    // Nothing read is left to stand for the rest: it plays at the speed now.
+    return media + output * std::abs ((double)ratios.stretchRatio);
 }
 
 void WarpingAudioSource::repositionChain (juce::int64 position)
@@ -384,11 +452,12 @@ juce::int64 WarpingAudioSource::advancePosition (juce::int64 position)
     {
         // The time-stretch engine reads ahead of what it plays by its analysis window and its queue. The
         // cursor moves by what was heard: the frames the scratch took from the engine, each standing for
-        // the stretch ratio's worth of media, never beyond what the engine has read.
+        // the media of the speed it was read at, never beyond what the engine has read.
         const int consumed = timeStretch != nullptr ? timeStretch->takeConsumedInputFrames() : 0;
         const int played = scratch->takeConsumedInputFrames();
         readAheadFrames += consumed;
-        heardFrames += (double)played * std::abs ((double)ratios.stretchRatio);
+        noteRead (consumed);
+        heardFrames += hear (played);
         auto heard = (juce::int64)heardFrames;
         heardFrames -= (double)heard;
         heard = std::min (heard, readAheadFrames);

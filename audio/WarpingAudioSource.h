@@ -7,6 +7,7 @@
 #include "audio/ReversibleAudioSourceConnector.h"
 #include "audio/ScratchAudioSource.h"
 
+#include <array>
 #include <atomic>
 #include <limits>
 #include <memory>
@@ -224,6 +225,8 @@ private:
     void repositionChain (juce::int64 position);
     void resetTimeStretch() noexcept;
     void forgetReadAhead() noexcept;
+    void noteRead (int frames) noexcept;
+    double hear (int playedFrames) noexcept;
     juce::int64 advancePosition (juce::int64 position);
     void deriveSpeedRampTime() noexcept;
     void renderChain (const juce::AudioSourceChannelInfo& info, int offset, int frames);
@@ -260,7 +263,19 @@ private:
     int preparedBlockSize = 0;
     juce::int64 readAheadFrames = 0; // read by the time-stretch engine and not heard yet
     double heardFrames = 0.0;        // the fraction of a frame heard and not yet moved over
-    bool stretchBypassed = false;    // a stretch mode playing the media straight into the scratch
+    // What the engine read and is still to be heard, oldest first, in spans of one stretch speed: a frame
+    // it plays stands for the speed its media was read at, which after a speed change is not yet the
+    // speed now (the engine still holds what it read before).
+    struct ReadSpan
+    {
+        double frames;
+        double speed;
+    };
+    static constexpr int kMaxReadSpans = 128;
+    std::array<ReadSpan, kMaxReadSpans> readSpans{};
+    int firstReadSpan = 0;
+    int readSpanCount = 0;
+    bool stretchBypassed = false; // a stretch mode playing the media straight into the scratch
     bool glideOn = false;
     bool glideAsked = false;
     bool useCurve = false;

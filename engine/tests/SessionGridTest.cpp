@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -379,6 +380,75 @@ TEST (SessionGrid, AStartWaitingForItsBarLineKeepsItsPlaceOnTheGridWhenTheTempoC
         rig.renderUntil (barLine + (juce::int64)c.rate);
 
         EXPECT_NEAR ((double)firstSound (rig.left, 0), (double)(barLine + kChainDelayFrames), 1.0);
+    }
+}
+
+TEST (SessionGrid, ATempoFollowingLoopStaysOnTheGridThroughTempoChanges)
+{
+    // Pad B's loop follows the clock's tempo, stretched; the tempo changes while it plays and reaches the
+    // pad `lag` frames after the clock, as its delivery on the message thread does. From then on its clicks
+    // land on the clock's beats within the stretcher's own spread, as they do for a loop started at that
+    // tempo (the beats found from the clock's unwrapped position, read after every block).
+    struct Case
+    {
+        double rate;
+        int blockSize;
+        double from, to;
+        int lag;
+    };
+    const Case cases[] = {{48000.0, 256, 120.0, 100.0, 512},
+                          {48000.0, 256, 100.0, 70.0, 0},
+                          {48000.0, 256, 100.0, 140.0, 0},
+                          {44100.0, 1000, 120.0, 100.0, 2000}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.rate) + " Hz, blocks of " + juce::String (c.blockSize) + ", " +
+                      juce::String (c.from) + " to " + juce::String (c.to) + " BPM, the pad told " +
+                      juce::String (c.lag) + " frames later");
+        GridRig rig (c.rate, c.blockSize);
+        auto& clock = rig.session->getBeatDevice (0)->getClock();
+        std::vector<std::pair<juce::int64, double>> placeAfterBlock; // frames rendered, reference ms
+        const auto render = [&] (juce::int64 until)
+        {
+            while (rig.rendered < until)
+            {
+                rig.renderUntil (rig.rendered + rig.blockSize);
+                placeAfterBlock.emplace_back (rig.rendered, clock.getTotalPositionMs());
+            }
+        };
+        const auto changeTempo = [&] (double bpm, int lag)
+        {
+            clock.setTempo (false, bpm);
+            rig.session->setTargetBpm (bpm);
+            render (rig.rendered + lag);
+            clock.deliverTempoChange();
+            rig.pad (1).followClockTempo (clock);
+        };
+        changeTempo (c.from, 0);
+        rig.session->requestPadPlay (1, 0, true);
+        render ((juce::int64) (c.rate * 6.1));
+        changeTempo (c.to, c.lag);
+        const auto settled = rig.rendered + (juce::int64) (c.rate * 2.0);
+        render ((juce::int64) (c.rate * 17.0));
+
+        const auto heard = onsets (rig.right, settled, (juce::int64) (c.rate * 0.4));
+        EXPECT_GE (heard.size(), 10u);
+        for (const auto frame : heard)
+        {
+            const auto at = frame - kChainDelayFrames;
+            const auto after =
+                std::lower_bound (placeAfterBlock.begin(), placeAfterBlock.end(), at,
+                                  [] (const auto& entry, juce::int64 f) { return entry.first < f; });
+            if (after == placeAfterBlock.begin() || after == placeAfterBlock.end())
+                continue;
+            const auto before = after - 1;
+            const double place = before->second + (after->second - before->second) *
+                                                      (double)(at - before->first) /
+                                                      (double)(after->first - before->first);
+            const double offBeatMs = (place - std::round (place / 500.0) * 500.0) * 120.0 / c.to;
+            EXPECT_LE (std::abs (offBeatMs), 4.5) << "the click at frame " << frame;
+        }
+        EXPECT_EQ (rig.pad (1).getPhaseJumpCount(), 0);
     }
 }
 
