@@ -94,7 +94,8 @@ bool QuantizedAction::scheduleTargetCall (int newType, double newAnticipationMs)
     return arm (&QuantizedAction::targetStep, newType, 0, false, 0.0, newAnticipationMs);
 }
 
-void QuantizedAction::process (const clocks::BeatClock& clock, QuantizeCountdown& countdown)
+void QuantizedAction::process (const clocks::BeatClock& clock, QuantizeCountdown& countdown,
+                               double sinceTriggerMs)
 {
     if (type == noQuantization)
         return;
@@ -117,7 +118,8 @@ void QuantizedAction::process (const clocks::BeatClock& clock, QuantizeCountdown
         wait = -previous;
     }
 
-    if (!waitForGrid && late < lateWindowMs)
+    // The late window counts from the trigger, which came up to sinceTriggerMs before the clock's place.
+    if (!waitForGrid && late - std::max (sinceTriggerMs, 0.0) < lateWindowMs)
     {
         latenessMs = late;
         invokePending (0.0);

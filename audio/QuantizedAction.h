@@ -89,8 +89,11 @@ public:
     bool setParameters (int type, bool waitForGrid, double value, double anticipationMs) noexcept;
 
     /** Fires the pending call at once, or starts the countdown to the next grid point. Called by the owner
-        when its countdown is not running. Audio thread: no locks or allocation. */
-    void process (const clocks::BeatClock& clock, QuantizeCountdown& countdown);
+        when its countdown is not running. sinceTriggerMs: how far the clock may have moved since the
+        trigger came (an owner that runs this after its block's clock step: that block's length), so that a
+        grid point the block passed, which came after the trigger, counts as on time. Audio thread: no
+        locks or allocation. */
+    void process (const clocks::BeatClock& clock, QuantizeCountdown& countdown, double sinceTriggerMs = 0.0);
 
     /** Invokes the pending call, if any; offsetMs is the grid point's offset into the block. Audio
         thread. */

@@ -292,6 +292,7 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         if (step > 0.0 && step < 3.0 * blockMs)
         {
             int offset = 0;
+            const bool counting = countdown.isRunning();
             countdown.followTempo (clock->getValue (0));
             if (countdown.advanceFrames (step, n, offset))
             {
@@ -300,8 +301,10 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
             }
             if (!countdown.isRunning())
             {
+                // An action armed since the last block was armed before this block's clock step: a grid
+                // point the step passed came after it, and is on time.
                 actionFrame = passedGridFrame (*clock, n);
-                quantizedAction->process (*clock, countdown);
+                quantizedAction->process (*clock, countdown, counting ? 0.0 : step);
             }
             actionFrame = 0;
         }

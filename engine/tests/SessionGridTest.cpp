@@ -348,6 +348,39 @@ TEST (SessionGrid, ANonFiniteSampleInOneColumnSilencesThatColumnsBlockOnly)
     EXPECT_NEAR (rms (rig.right, 2.2, 2.6), leftEarly, 0.01 * leftEarly) << "column 1 on its next pass";
 }
 
+TEST (SessionGrid, APressTakesTheBarLineOfTheBlockAfterItAtEveryBlockSizeAndIsLateOnlyByItsOwnTime)
+{
+    // Pad B runs the clock (bar lines every 96,000 frames at 48 kHz); pad A is pressed between two blocks,
+    // for the next bar line. One that the next block holds came after the press and is taken, wherever it
+    // falls in the block; a press less than 10 ms after a bar line starts at once, one later waits for
+    // the next bar line.
+    struct Case
+    {
+        int blockSize;
+        juce::int64 pressedAt, startsAt;
+    };
+    const Case cases[] = {
+        {1000, 96000, 96000},   // the bar line is the next block's first frame
+        {1024, 191488, 192000}, // 512 frames into the next block
+        {2048, 190464, 192000}, // 1,536 frames in
+        {256, 191744, 192000},  // 256 frames in
+        {256, 96256, 96256},    // 5.3 ms after the bar line: at once
+        {256, 96768, 192000},   // 16 ms after: the next bar line
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("blocks of " + juce::String (c.blockSize) + ", pressed at frame " +
+                      juce::String (c.pressedAt));
+        GridRig rig (48000.0, c.blockSize);
+        rig.session->requestPadPlay (1, 0, true);
+        rig.renderUntil (c.pressedAt);
+        ASSERT_EQ (rig.rendered, c.pressedAt);
+        rig.pad (0).scheduleQuantizedAction (5, 0.0);
+        rig.renderUntil (c.startsAt + 48000);
+        EXPECT_NEAR ((double)firstSound (rig.left, 0), (double)(c.startsAt + kChainDelayFrames), 1.0);
+    }
+}
+
 TEST (SessionGrid, AStartWaitingForItsBarLineKeepsItsPlaceOnTheGridWhenTheTempoChanges)
 {
     // Pad B runs the clock; pad A waits for the next bar line (beat 4) when the tempo changes, as a tap or
