@@ -414,7 +414,11 @@ void GroupAudioProcessor::notifyPositionJump (bool jumped)
 {
     for (int i = 0; i < mixedPadCount; ++i)
         if (auto* pad = padProcessors[(size_t)i])
+        {
             pad->skipNextCorrection (jumped);
+            if (jumped)
+                pad->clockPositionJumped();
+        }
 }
 
 void GroupAudioProcessor::setPadProcessor (int index, PadAudioProcessor* processor) noexcept

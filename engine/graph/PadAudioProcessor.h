@@ -242,6 +242,11 @@ public:
     /** Makes the next phase lock seek instead of correcting, when set. Control threads. */
     void skipNextCorrection (bool skip);
 
+    /** The clock's position jumped (a reset, a start at another place): a quantised action waiting for
+        its grid point counts its wait again from where the clock now stands, as the grid point it counted
+        to has moved. Audio thread, before the block. */
+    void clockPositionJumped() noexcept { countdown.reset(); }
+
     // Quantised action
 
     /** Makes the processor's quantised action for the target (the pad; not owned). Message thread. */

@@ -416,6 +416,34 @@ TEST (SessionGrid, AStartWaitingForItsBarLineKeepsItsPlaceOnTheGridWhenTheTempoC
     }
 }
 
+TEST (SessionGrid, AStartWaitingForItsBarLineWhenTheClockIsResetStartsOnTheResetsBarLine)
+{
+    // Pad B runs the clock; pad A waits for the next bar line when the clock is reset (its position back to
+    // the bar's start, as the reset control does): the reset's place is the bar line, so pad A starts there,
+    // with pad B's loop, which the reset brings back to its start, and plays its clicks with pad B's.
+    const std::pair<double, int> settings[] = {{48000.0, 256}, {44100.0, 1000}};
+    for (const auto& [rate, blockSize] : settings)
+    {
+        SCOPED_TRACE (juce::String (rate) + " Hz, blocks of " + juce::String (blockSize));
+        GridRig rig (rate, blockSize);
+        auto& clock = rig.session->getBeatDevice (0)->getClock();
+        rig.session->requestPadPlay (1, 0, true);
+        rig.renderUntil ((juce::int64) (rate * 1.37));
+        rig.pad (0).scheduleQuantizedAction (5, 0.0);
+        rig.renderUntil (rig.rendered + (juce::int64) (rate * 0.1));
+        const auto resetAt = rig.rendered;
+        clock.reset();
+        rig.renderUntil (resetAt + (juce::int64) (rate * 3.0));
+
+        EXPECT_NEAR ((double)firstSound (rig.left, 0), (double)(resetAt + kChainDelayFrames), 1.0);
+        const auto heardA = onsets (rig.left, 0, rig.beatFrames());
+        const auto heardB = onsets (rig.right, resetAt, rig.beatFrames());
+        EXPECT_EQ (heardA.size(), heardB.size());
+        for (size_t k = 0; k < std::min (heardA.size(), heardB.size()); ++k)
+            EXPECT_NEAR ((double)heardA[k], (double)heardB[k], 1.0) << "click " << k;
+    }
+}
+
 TEST (SessionGrid, ATempoFollowingLoopStaysOnTheGridThroughTempoChanges)
 {
     // Pad B's loop follows the clock's tempo, stretched; the tempo changes while it plays and reaches the
