@@ -107,6 +107,10 @@ public:
     /** Follows the clock's tempo and runs the quantised action. Audio thread, after each block. */
     void syncToClock();
 
+    /** The clock's position jumped: a switch waiting for its grid point counts its wait again from where
+        the clock now stands, at the next syncToClock. Audio thread, before the block. */
+    void clockPositionJumped() noexcept { countdown.reset(); }
+
     /** Applies the pending power and beat length now. Audio thread (or a control thread). */
     bool applyPending();
     /** The armed change's grid point came. Audio thread. */

@@ -318,6 +318,17 @@ TEST (MiniFx, APowerSwitchWaitingForItsGridPointKeepsItsPlaceWhenTheTempoChanges
     EXPECT_EQ (quantised.blocksUntilPowerOn(), 18);
 }
 
+TEST (MiniFx, APowerSwitchWaitingForItsGridPointWhenTheClockJumpsCountsFromWhereTheClockStands)
+{
+    QuantisedSlot quantised;
+    quantised.slot.setPower (true, false);
+    quantised.r.run (quantised.slot); // the count starts: 100 ms to the grid point
+    quantised.clock.nextMs = 300.0;   // the clock jumped back: its next grid point is 300 ms away
+    quantised.slot.clockPositionJumped();
+    // The count starts again at the end of the next block: 300 ms, due in the 26th block of 11.6 ms after.
+    EXPECT_EQ (quantised.blocksUntilPowerOn(), 27);
+}
+
 TEST (MiniFx, AnEffectWithoutATailRunsWhileOffAndOneWithATailIsPreRolled)
 {
     Running r;

@@ -358,6 +358,9 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
     // The input never reaches the output: the groups add their mix to silence. The sample recorder sees
     // the block once: the drum grid's mix in mode 1, else the input.
     const bool jumped = !beatDevices.empty() && beatDevices.front()->getClock().takePositionJump();
+    if (jumped)
+        for (auto& fx : miniFx)
+            fx->clockPositionJumped();
     int loopEnd = std::min (toProcess, numGroups);
     if (drummingGrid != nullptr)
         loopEnd = std::min (loopEnd, columns);
