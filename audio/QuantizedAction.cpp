@@ -3,6 +3,7 @@
 #include "audio/BeatClock.h"
 #include "audio/QuantizeCountdown.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
