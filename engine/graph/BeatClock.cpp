@@ -12,9 +12,9 @@ namespace torvane_engine
 namespace
 {
     constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
-    constexpr double kReferenceTempo = 120.0;
+    constexpr double kReferenceTempo = BeatClock::referenceTempo;
     constexpr double kReferenceBeatMs = 500.0;
-    constexpr double kReferenceCycleMs = 16000.0;
+    constexpr double kReferenceCycleMs = BeatClock::referenceCycleMs;
     constexpr double kOnLineMs = 0.01;    // a position this near the cycle start counts as on it
     constexpr double kOnLineBeats = 0.01; // a position this near a beat line counts as on it
 

@@ -21,6 +21,10 @@ namespace torvane_engine
 class BeatClock : public clocks::BeatClock
 {
 public:
+    /** The tempo whose milliseconds the position keeps, and the cycle's length in them. */
+    static constexpr double referenceTempo = 120.0;
+    static constexpr double referenceCycleMs = 16000.0;
+
     /** A stopped clock at 120 BPM, position 0, with a position change pending. Message thread. */
     BeatClock();
 

@@ -314,6 +314,8 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
     bool synced = false;
     const bool followsHost = hostSync && hostPosition.getIsPlaying();
     followingHost.store (followsHost, std::memory_order_relaxed);
+    const auto placeBefore = clockPlace();
+    const int playedFrames = std::exchange (lastPieceFrames, buffer.getNumSamples());
     if (followsHost)
     {
         if (!followHost (buffer))
@@ -323,7 +325,7 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
     else
     {
         hostWasPlaying = false;
-        synced = followLink();
+        synced = followLink (buffer.getNumSamples());
         // A pad that started the held clock (a host note's, Session::startClockOnPlay) releases the hold,
         // as the application's transport does: else the block would stop the clock again at once.
         if (hostSync && !synced && param (bypassClockParam) >= 0.5f && !beatDevices.empty() &&
@@ -357,7 +359,9 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
 
     // The input never reaches the output: the groups add their mix to silence. The sample recorder sees
     // the block once: the drum grid's mix in mode 1, else the input.
-    const bool jumped = !beatDevices.empty() && beatDevices.front()->getClock().takePositionJump();
+    const bool clockJumped = !beatDevices.empty() && beatDevices.front()->getClock().takePositionJump();
+    const bool jumped =
+        clockJumped || (synced && outsidePositionJumped (placeBefore, playedFrames, followsHost));
     if (jumped)
         for (auto& fx : miniFx)
             fx->clockPositionJumped();
@@ -538,12 +542,16 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
     lastHostTime = time;
     framesSinceHostPosition = 0;
     hostPieceFrames = buffer.getNumSamples();
+    // The host's time is the block's first frame; the clock stands where the piece ends, as its own run
+    // leaves it.
+    const double rate = sampleRate.load (std::memory_order_relaxed);
+    const double pieceMs = rate > 0.0 ? (double)hostPieceFrames * 1000.0 / rate : 0.0;
     for (auto& device : beatDevices)
     {
         auto& clock = device->getClock();
         if (bpm.hasValue())
             clock.setTempo (false, *bpm);
-        clock.setPositionMs (std::max (0.0, time * 1000.0));
+        clock.setPositionMs (std::max (0.0, time * 1000.0 + pieceMs));
     }
     return true;
 }
@@ -555,12 +563,14 @@ void SessionAudioProcessor::runOnFromHostPosition (int frames) noexcept
     const double rate = sampleRate.load (std::memory_order_relaxed);
     if (!(rate > 0.0))
         return;
-    const double ms = std::max (0.0, lastHostTime) * 1000.0 + (double)framesSinceHostPosition * 1000.0 / rate;
+    // The clock stands where the piece ends, as its own run leaves it.
+    const double ms =
+        std::max (0.0, lastHostTime * 1000.0 + (double)(framesSinceHostPosition + frames) * 1000.0 / rate);
     for (auto& device : beatDevices)
         device->getClock().setPositionMs (ms);
 }
 
-bool SessionAudioProcessor::followLink() noexcept
+bool SessionAudioProcessor::followLink (int pieceFrames) noexcept
 {
     if (link == nullptr)
         return false;
@@ -570,12 +580,56 @@ bool SessionAudioProcessor::followLink() noexcept
     link->getTimelineState (tempo, phase, peers);
     if (peers == 0 || !linkSwitch.load (std::memory_order_relaxed))
         return false;
+    // The phase is the network's beat as the block begins; the clock stands where the block ends, as its
+    // own run leaves it.
+    const double rate = sampleRate.load (std::memory_order_relaxed);
+    const double blockBeats = rate > 0.0 ? (double)pieceFrames / rate * tempo / 60.0 : 0.0;
     for (auto& device : beatDevices)
     {
         device->startIfStopped();
-        device->syncToLink (tempo, phase);
+        device->syncToLink (tempo, phase + blockBeats);
     }
     return true;
+}
+
+SessionAudioProcessor::ClockPlace SessionAudioProcessor::clockPlace() const noexcept
+{
+    if (beatDevices.empty())
+        return {};
+    const auto& clock = beatDevices.front()->getClock();
+    return {clock.getPositionMs(), clock.getValue (3)};
+}
+
+bool SessionAudioProcessor::outsidePositionJumped (ClockPlace before, int playedFrames,
+                                                   bool fromHost) const noexcept
+{
+    // An outside position (the host's, the network session's) normally moves the clock on by about the
+    // piece played since the last one. A move back, or on by more than twice that, is a jump: the host
+    // relocated or started somewhere else, the network session aligned its phase. What waits for a grid
+    // point then counts again from the new place. A looping host's move back to its loop's start plays on
+    // as a normal block. A host says where it is in time, which its tempo changes leave alone; the network
+    // session says its beat, which its tempo changes keep. Moves by whole cycles leave the grid as it was.
+    if (beatDevices.empty())
+        return false;
+    const auto& clock = beatDevices.front()->getClock();
+    const double rate = sampleRate.load (std::memory_order_relaxed);
+    const double ratio = clock.getValue (0) / BeatClock::referenceTempo;
+    if (!(rate > 0.0) || !(ratio > 0.0))
+        return false;
+    const auto after = clockPlace();
+    double step = after.ms - before.ms, cycle = BeatClock::referenceCycleMs / ratio;
+    double played = (double)playedFrames * 1000.0 / rate, tolerance = 1.0;
+    if (!fromHost)
+    {
+        step = after.referenceMs - before.referenceMs;
+        cycle = BeatClock::referenceCycleMs;
+        played *= ratio;
+        tolerance *= ratio;
+    }
+    step = std::remainder (step, cycle);
+    if (step < -tolerance)
+        return !(fromHost && hostPosition.getIsLooping());
+    return step > 2.0 * played + tolerance;
 }
 
 void SessionAudioProcessor::startOrStopClocks (bool clockRunning, bool metronomeOn) noexcept

@@ -465,6 +465,7 @@ private:
     std::int64_t framesSinceHostPosition = 0;
     int hostPieceFrames = 0;
     bool continuingHostBlock = false;
+    int lastPieceFrames = 0; // the piece before this one, which an outside position moved on from
     brio::Recorder* recorder = nullptr;
     DrummingGrid* drummingGrid = nullptr;
     std::unique_ptr<RecordSampleAudioProcessor> sampleRecorder;
@@ -505,7 +506,14 @@ private:
     void deliverHostChanges();
     bool followHost (juce::AudioBuffer<float>& buffer) noexcept;
     void runOnFromHostPosition (int frames) noexcept;
-    bool followLink() noexcept;
+    bool followLink (int pieceFrames) noexcept;
+    /** Where the first clock stands, in real and in reference milliseconds. */
+    struct ClockPlace
+    {
+        double ms = 0.0, referenceMs = 0.0;
+    };
+    ClockPlace clockPlace() const noexcept;
+    bool outsidePositionJumped (ClockPlace before, int playedFrames, bool fromHost) const noexcept;
     void startOrStopClocks (bool clockRunning, bool metronomeOn) noexcept;
     void handlePadRequests() noexcept;
     PadAudioProcessor* requestedPad (int column, int row) const noexcept;

@@ -483,6 +483,7 @@ TEST (SessionAudioProcessorBlock, AStoppedHostSilencesTheBlockAndAStartFollowsTh
         int stopAlls; // after the start
     };
     const Step starts[] = {{10.0, 1}, {20.0, 1}, {5.0, 2}};
+    const double blockMs = kSessionBlock * 1000.0 / kSessionRate; // the clock stands where the block ends
     for (const auto& start : starts)
     {
         SCOPED_TRACE (start.seconds);
@@ -492,7 +493,7 @@ TEST (SessionAudioProcessorBlock, AStoppedHostSilencesTheBlockAndAStartFollowsTh
         EXPECT_TRUE (rig.clock().isRunning());
         EXPECT_NEAR (rig.clock().getValue (0), 100.0, 1e-9);
         EXPECT_NEAR (session.getTargetBpm(), 100.0, 1e-3);
-        EXPECT_NEAR (rig.clock().getPositionMs(), start.seconds * 1000.0, 1e-6);
+        EXPECT_NEAR (rig.clock().getPositionMs(), start.seconds * 1000.0 + blockMs, 1e-6);
         EXPECT_EQ (session.getLocalParameter (Session::bypassClockParam), 0.0f);
 
         // The same position again is no news: the clock runs on from the last one (a host that says where
@@ -511,7 +512,7 @@ TEST (SessionAudioProcessorBlock, AStoppedHostSilencesTheBlockAndAStartFollowsTh
     session.setHostPosition (bare);
     rig.render();
     EXPECT_NEAR (rig.clock().getValue (0), 100.0, 1e-9);
-    EXPECT_EQ (rig.clock().getPositionMs(), 0.0);
+    EXPECT_NEAR (rig.clock().getPositionMs(), blockMs, 1e-6);
 
     // Outside the plug-in the switch cannot be turned on.
     SessionRig standalone;
@@ -545,7 +546,8 @@ TEST (SessionAudioProcessorBlock, AHostThatSaysWhereItIsOnlyWhenThatChangesIsRew
     session.setHostPosition (hostAt (true, 0.0, 120.0));
     rig.render();
     EXPECT_EQ (rig.context.stopAlls, 2);
-    EXPECT_NEAR (rig.clock().getPositionMs(), 0.0, 1e-6);
+    const double blockMs = kSessionBlock * 1000.0 / kSessionRate; // the clock stands where the block ends
+    EXPECT_NEAR (rig.clock().getPositionMs(), blockMs, 1e-6);
 
     // Stopped further on and started there again: played on, nothing stopped.
     const double further = playOn();
@@ -555,7 +557,7 @@ TEST (SessionAudioProcessorBlock, AHostThatSaysWhereItIsOnlyWhenThatChangesIsRew
     session.setHostPosition (hostAt (true, further, 120.0));
     rig.render();
     EXPECT_EQ (rig.context.stopAlls, 2);
-    EXPECT_NEAR (rig.clock().getPositionMs(), further * 1000.0, 1e-6);
+    EXPECT_NEAR (rig.clock().getPositionMs(), further * 1000.0 + blockMs, 1e-6);
 }
 
 TEST (SessionAudioProcessorBlock, NothingAfterTheOutputLimiterTakesTheOutputPastFullScale)
@@ -792,9 +794,8 @@ TEST (SessionAudioProcessorBlock, ARollingHostsPositionsMoveTheClockAndThePadSte
                 ASSERT_TRUE (session.requestPadPlay (0, 0, true));
             }
             rig.render (0.0f, c.hostBlock);
-            // The clock stands where the host's block started, or its last piece.
-            const double pieceMs = (c.hostBlock - 512) * 1000.0 / kSessionRate;
-            ASSERT_NEAR (rig.clock().getPositionMs(), b * blockMs + pieceMs, 1e-6);
+            // The clock stands where the host's block ends, as the clock's own run leaves it.
+            ASSERT_NEAR (rig.clock().getPositionMs(), (b + 1) * blockMs, 1e-6);
             if (b == 4)
             {
                 lastPad = rig.pad().getPlayPositionMs();
@@ -812,8 +813,7 @@ TEST (SessionAudioProcessorBlock, ARollingHostsPositionsMoveTheClockAndThePadSte
         // The host moves on by 2 seconds: the clock follows at once.
         session.setHostPosition (hostAt (true, 80 * blockMs / 1000.0 + 2.0, 120.0));
         rig.render (0.0f, c.hostBlock);
-        EXPECT_NEAR (rig.clock().getPositionMs(),
-                     80 * blockMs + 2000.0 + (c.hostBlock - 512) * 1000.0 / kSessionRate, 1e-6);
+        EXPECT_NEAR (rig.clock().getPositionMs(), 81 * blockMs + 2000.0, 1e-6);
     }
 }
 

@@ -272,12 +272,13 @@ TEST (SessionAudioProcessorSync, WithPeersAndTheSwitchOnTheClockFollowsTheNetwor
         EXPECT_EQ (rig.clock().getValue (0), c.follows ? 100.0 : 120.0);
         if (c.follows)
         {
-            // The position is the phase in beats, not moved on by the block itself.
+            // The phase is the network's beat as the block begins: the clock stands that beat on by the
+            // block's own length, where the block ends, as its own run leaves it.
             const auto positionAt = [] (double beats)
             {
                 torvane_engine::BeatClock reference;
                 reference.setTempo (false, 100.0);
-                reference.setPositionBeats (beats);
+                reference.setPositionBeats (beats + kSyncBlock / kSyncRate * 100.0 / 60.0);
                 return reference.getPositionMs();
             };
             EXPECT_NEAR (rig.clock().getPositionMs(), positionAt (8.5), 1.0e-6);

@@ -5,6 +5,7 @@
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/graph/SessionBeatDevice.h"
+#include "engine/tests/support/LinkWrapperDouble.h"
 #include "engine/tests/support/PadTestRig.h"
 #include "engine/tests/support/SessionProcessorRig.h"
 
@@ -38,14 +39,15 @@ std::function<float (juce::int64)> clickLoop (double rate)
 }
 
 /** A session at the rate and block size with pad A in column 0 (heard on the left) and pad B in column 1
-    (heard on the right), both playing the click loop; the whole output is kept. */
+    (heard on the right), both playing the click loop; the whole output is kept. As the plug-in following
+    its host (followsHost), each block plays at the host time outsideAt names for it. */
 struct GridRig
 {
     GridRig (double rateToUse, int blockToUse, std::function<float (juce::int64)> media = {},
-             double mediaRate = 0.0)
+             double mediaRate = 0.0, bool followsHost = false)
         : rate (rateToUse), blockSize (blockToUse), block (2, blockToUse)
     {
-        session = session_rig::makeSessionProcessor (context, 1.0f, 0.1f);
+        session = session_rig::makeSessionProcessor (context, 1.0f, 0.1f, false, followsHost);
         if (mediaRate <= 0.0)
             mediaRate = rate;
         const auto loopFrames = (juce::int64)std::llround (mediaRate * 2.0);
@@ -80,6 +82,15 @@ struct GridRig
         while (rendered < frames)
         {
             block.clear();
+            if (outsideAt)
+                if (const double seconds = outsideAt (rendered); seconds >= 0.0)
+                {
+                    juce::AudioPlayHead::PositionInfo host;
+                    host.setIsPlaying (true);
+                    host.setBpm (120.0);
+                    host.setTimeInSeconds (seconds);
+                    session->setHostPosition (host);
+                }
             session->processBlock (block, midi);
             for (int i = 0; i < blockSize; ++i, ++rendered)
             {
@@ -105,6 +116,8 @@ struct GridRig
     std::vector<float> left, right;
     juce::int64 rendered = 0;
     juce::int64 keptFrom = 0;
+    // Called before the block starting at a frame; answers the host's time for it, or below 0 for none.
+    std::function<double (juce::int64)> outsideAt;
 };
 
 /** The frames where a click begins, from frame from on. */
@@ -444,6 +457,78 @@ TEST (SessionGrid, AStartWaitingForItsBarLineWhenTheClockIsResetStartsOnTheReset
     }
 }
 
+TEST (SessionGrid, AStartFollowingAnOutsidePositionTakesItsBarLineAndCountsAgainWhenThePositionJumps)
+{
+    // The clock follows an outside position at 120 BPM (bar lines every 2 s): the plug-in's host, whose time
+    // is each block's first frame, or a network session, whose beat is. Pad B plays; pad A waits for the
+    // next bar line, and the outside position goes on as played, or moves by more than the time played (a
+    // host's relocation forward or back or by a few blocks, the network session aligning its phase, its
+    // cycle's end). Pad A starts on the bar line that follows the new place, to the frame.
+    enum class Source
+    {
+        host,
+        network
+    };
+    struct Case
+    {
+        Source source;
+        double rate;
+        int blockSize;
+        double movedTo; // the outside time after the move, seconds; below 0 for no move
+    };
+    const Case cases[] = {
+        {Source::host, 48000.0, 256, -1.0},    {Source::host, 44100.0, 1000, -1.0},
+        {Source::host, 48000.0, 256, 4.57},    {Source::host, 48000.0, 256, 0.3},
+        {Source::host, 44100.0, 1000, 1.58},   {Source::host, 48000.0, 256, 1.9},
+        {Source::network, 48000.0, 256, -1.0}, {Source::network, 44100.0, 1000, -1.0},
+        {Source::network, 48000.0, 256, 4.57}, {Source::network, 48000.0, 256, 0.3},
+        {Source::network, 48000.0, 256, 15.9}, // the network's 32-beat cycle ends on the bar line
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.source == Source::host ? "the host" : "the network") + ", " +
+                      juce::String (c.rate) + " Hz, blocks of " + juce::String (c.blockSize) + ", moved to " +
+                      juce::String (c.movedTo) + " s");
+        GridRig rig (c.rate, c.blockSize, {}, 0.0, c.source == Source::host);
+        link_testing::LinkWrapperDouble* network = nullptr;
+        if (c.source == Source::network)
+        {
+            auto owned = std::make_unique<link_testing::LinkWrapperDouble>();
+            network = owned.get();
+            network->peers = 1;
+            rig.session->replaceLinkWrapper (std::move (owned));
+            rig.session->setLinkEnabled (true);
+        }
+        juce::int64 movedAt = -1;
+        const auto secondsAt = [&] (juce::int64 frame)
+        {
+            if (movedAt < 0 || c.movedTo < 0.0)
+                return (double)frame / c.rate;
+            return c.movedTo + (double)(frame - movedAt) / c.rate;
+        };
+        rig.outsideAt = [&] (juce::int64 frame)
+        {
+            if (network == nullptr)
+                return secondsAt (frame);
+            network->phase = std::fmod (secondsAt (frame) * 2.0, 32.0);
+            return -1.0;
+        };
+        rig.session->requestPadPlay (1, 0, true);
+        rig.renderUntil ((juce::int64) (c.rate * 1.37));
+        rig.pad (0).scheduleQuantizedAction (5, 0.0);
+        rig.renderUntil (rig.rendered + (juce::int64) (c.rate * 0.1)); // the count to the bar line runs
+        ASSERT_FALSE (rig.pad (0).isPlaying());
+
+        movedAt = rig.rendered;
+        const double from = secondsAt (movedAt);
+        const double barLine = std::ceil (from / 2.0) * 2.0;
+        const auto startsAt = movedAt + (juce::int64)std::llround ((barLine - from) * c.rate);
+        rig.renderUntil (startsAt + (juce::int64)c.rate);
+
+        EXPECT_NEAR ((double)firstSound (rig.left, 0), (double)(startsAt + kChainDelayFrames), 1.0);
+    }
+}
+
 TEST (SessionGrid, ATempoFollowingLoopStaysOnTheGridThroughTempoChanges)
 {
     // Pad B's loop follows the clock's tempo, stretched; the tempo changes while it plays and reaches the
@@ -515,7 +600,7 @@ TEST (SessionGrid, ATempoFollowingLoopStaysOnTheGridThroughTempoChanges)
 
 TEST (SessionGrid, TwoPadsStartedOnDifferentBarsStayTogetherForEightMinutes)
 {
-    GridRig rig (48000.0, 256);
+    session_grid_test::GridRig rig (48000.0, 256);
     const auto beat = rig.beatFrames();
     rig.session->requestPadPlay (1, 0, true);
     rig.renderUntil (3 * beat);
