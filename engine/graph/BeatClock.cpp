@@ -89,9 +89,7 @@ void BeatClock::advance (const juce::AudioBuffer<float>& block) noexcept
         return;
     put (positionMs, p);
     raise (positionChangedFlag);
-
-    if (externallyPositioned.exchange (false, std::memory_order_relaxed))
-        return; // the step was already reported by the outside position
+    externallyPositioned.store (false, std::memory_order_relaxed);
     put (lastStepMs, p - (old > p ? old - cycle : old));
 }
 
@@ -181,12 +179,12 @@ void BeatClock::setPositionMs (double ms) noexcept
     const double ratio = get (speedRatio);
     const double p = ms * ratio;
     const double old = get (positionMs);
+    externallyPositioned.store (true, std::memory_order_relaxed);
     if (std::abs (p - old) > kEpsilon)
     {
         put (positionMs, p);
         raise (positionChangedFlag);
-        if (externallyPositioned.exchange (true, std::memory_order_relaxed))
-            put (lastStepMs, p - old);
+        put (lastStepMs, p - old);
     }
 
     if (ratio != 0.0)

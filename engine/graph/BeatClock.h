@@ -57,8 +57,10 @@ public:
     /** Moves the position to 0 and ends any outside positioning. Audio or message thread. */
     void reset() noexcept;
 
-    /** Sets the position in real milliseconds at the current speed; from the second call in a row the
-        movement is reported as the last step. Audio thread. */
+    /** Sets the position in real milliseconds at the current speed; the movement is reported as the last
+        step. An outside position stands where its block ends, as advance leaves the clock, so that the
+        step of the first one after the clock's own run, and of the first advance after outside ones, is
+        the block played. Audio thread. */
     void setPositionMs (double ms) noexcept;
 
     /** Sets the position in beats (500 reference ms each). Audio thread. */

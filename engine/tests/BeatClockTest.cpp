@@ -195,22 +195,29 @@ TEST (BeatClock, NegativeAndNanTempiBecomeZeroAndHoldThePosition)
     }
 }
 
-TEST (BeatClock, OutsidePositionsReportTheSecondMoveAndTheNextAdvanceNone)
+TEST (BeatClock, OutsidePositionsAndTheAdvancesAroundThemReportTheirMoves)
 {
+    // The clock's own run and outside positions leave it where their block ends: the first outside
+    // position after the run, and the first advance after outside ones, moved it by the block played.
     BeatClock clock;
     runAt (clock, -1.0);
-    clock.setPositionMs (1000.0);
-    EXPECT_EQ (clock.getLastStepMs(), 0.0);
+    juce::AudioBuffer<float> block (2, 480); // 10 ms
+    clock.advance (block);
+    EXPECT_NEAR (clock.getLastStepMs(), 10.0, 1e-9);
+    EXPECT_TRUE (clock.isFreeRunning());
+    clock.setPositionMs (20.0);
+    EXPECT_NEAR (clock.getLastStepMs(), 10.0, 1e-9);
     EXPECT_FALSE (clock.isFreeRunning());
     EXPECT_FALSE (clock.isPositionSettled());
-    clock.setPositionMs (1010.0);
+    clock.setPositionMs (30.0);
     EXPECT_NEAR (clock.getLastStepMs(), 10.0, 1e-9);
+    clock.setPositionMs (1000.0); // a jump reports its move too: the session tells the jumps apart
+    EXPECT_NEAR (clock.getLastStepMs(), 970.0, 1e-9);
 
-    juce::AudioBuffer<float> block (2, 480);
     clock.advance (block);
-    EXPECT_EQ (clock.getLastStepMs(), 0.0);
+    EXPECT_NEAR (clock.getLastStepMs(), 10.0, 1e-9);
     EXPECT_TRUE (clock.isFreeRunning());
-    EXPECT_NEAR (clock.getPositionMs(), 1020.0, 1e-9);
+    EXPECT_NEAR (clock.getPositionMs(), 1010.0, 1e-9);
 }
 
 TEST (BeatClock, AdvancingPastTheCycleEndWrapsWithAPositiveStep)

@@ -463,11 +463,13 @@ TEST (SessionGrid, AStartFollowingAnOutsidePositionTakesItsBarLineAndCountsAgain
     // is each block's first frame, or a network session, whose beat is. Pad B plays; pad A waits for the
     // next bar line, and the outside position goes on as played, or moves by more than the time played (a
     // host's relocation forward or back or by a few blocks, the network session aligning its phase, its
-    // cycle's end). Pad A starts on the bar line that follows the new place, to the frame.
+    // cycle's end), or the network session takes over from the clock's own run, where the clock stood or
+    // elsewhere. Pad A starts on the bar line that follows the new place, to the frame.
     enum class Source
     {
         host,
-        network
+        network,
+        networkJoins // the clock runs on its own until a peer joins as the move comes
     };
     struct Case
     {
@@ -477,25 +479,28 @@ TEST (SessionGrid, AStartFollowingAnOutsidePositionTakesItsBarLineAndCountsAgain
         double movedTo; // the outside time after the move, seconds; below 0 for no move
     };
     const Case cases[] = {
-        {Source::host, 48000.0, 256, -1.0},    {Source::host, 44100.0, 1000, -1.0},
-        {Source::host, 48000.0, 256, 4.57},    {Source::host, 48000.0, 256, 0.3},
-        {Source::host, 44100.0, 1000, 1.58},   {Source::host, 48000.0, 256, 1.9},
-        {Source::network, 48000.0, 256, -1.0}, {Source::network, 44100.0, 1000, -1.0},
-        {Source::network, 48000.0, 256, 4.57}, {Source::network, 48000.0, 256, 0.3},
+        {Source::host, 48000.0, 256, -1.0},         {Source::host, 44100.0, 1000, -1.0},
+        {Source::host, 48000.0, 256, 4.57},         {Source::host, 48000.0, 256, 0.3},
+        {Source::host, 44100.0, 1000, 1.58},        {Source::host, 48000.0, 256, 1.9},
+        {Source::network, 48000.0, 256, -1.0},      {Source::network, 44100.0, 1000, -1.0},
+        {Source::network, 48000.0, 256, 4.57},      {Source::network, 48000.0, 256, 0.3},
         {Source::network, 48000.0, 256, 15.9}, // the network's 32-beat cycle ends on the bar line
+        {Source::networkJoins, 48000.0, 256, -1.0}, {Source::networkJoins, 44100.0, 1000, -1.0},
+        {Source::networkJoins, 48000.0, 256, 4.57},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.source == Source::host ? "the host" : "the network") + ", " +
-                      juce::String (c.rate) + " Hz, blocks of " + juce::String (c.blockSize) + ", moved to " +
+        const char* const sources[] = {"the host", "the network", "the network joined"};
+        SCOPED_TRACE (juce::String (sources[(int)c.source]) + ", " + juce::String (c.rate) +
+                      " Hz, blocks of " + juce::String (c.blockSize) + ", moved to " +
                       juce::String (c.movedTo) + " s");
         GridRig rig (c.rate, c.blockSize, {}, 0.0, c.source == Source::host);
         link_testing::LinkWrapperDouble* network = nullptr;
-        if (c.source == Source::network)
+        if (c.source != Source::host)
         {
             auto owned = std::make_unique<link_testing::LinkWrapperDouble>();
             network = owned.get();
-            network->peers = 1;
+            network->peers = c.source == Source::network ? 1 : 0;
             rig.session->replaceLinkWrapper (std::move (owned));
             rig.session->setLinkEnabled (true);
         }
@@ -520,6 +525,8 @@ TEST (SessionGrid, AStartFollowingAnOutsidePositionTakesItsBarLineAndCountsAgain
         ASSERT_FALSE (rig.pad (0).isPlaying());
 
         movedAt = rig.rendered;
+        if (c.source == Source::networkJoins)
+            network->peers = 1;
         const double from = secondsAt (movedAt);
         const double barLine = std::ceil (from / 2.0) * 2.0;
         const auto startsAt = movedAt + (juce::int64)std::llround ((barLine - from) * c.rate);
