@@ -464,7 +464,8 @@ TEST (SessionGrid, AStartFollowingAnOutsidePositionTakesItsBarLineAndCountsAgain
     // next bar line, and the outside position goes on as played, or moves by more than the time played (a
     // host's relocation forward or back or by a few blocks, the network session aligning its phase, its
     // cycle's end), or the network session takes over from the clock's own run, where the clock stood or
-    // elsewhere. Pad A starts on the bar line that follows the new place, to the frame.
+    // elsewhere. Pad A starts on the bar line that follows the new place, to the frame, and pad B plays on
+    // the new place's beats.
     enum class Source
     {
         host,
@@ -533,6 +534,11 @@ TEST (SessionGrid, AStartFollowingAnOutsidePositionTakesItsBarLineAndCountsAgain
         rig.renderUntil (startsAt + (juce::int64)c.rate);
 
         EXPECT_NEAR ((double)firstSound (rig.left, 0), (double)(startsAt + kChainDelayFrames), 1.0);
+        // Pad B, which played on, plays its clicks on the new place's beats.
+        const auto heardB = onsets (rig.right, movedAt, rig.beatFrames());
+        EXPECT_GE (heardB.size(), 2u);
+        for (const auto frame : heardB)
+            EXPECT_EQ ((frame - startsAt - kChainDelayFrames) % rig.beatFrames(), 0) << "click at " << frame;
     }
 }
 
