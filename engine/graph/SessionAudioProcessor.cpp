@@ -606,9 +606,10 @@ bool SessionAudioProcessor::outsidePositionJumped (ClockPlace before, int played
     // An outside position (the host's, the network session's) normally moves the clock on by about the
     // piece played since the last one. A move back, or on by more than twice that, is a jump: the host
     // relocated or started somewhere else, the network session aligned its phase. What waits for a grid
-    // point then counts again from the new place. A looping host's move back to its loop's start plays on
-    // as a normal block. A host says where it is in time, which its tempo changes leave alone; the network
-    // session says its beat, which its tempo changes keep. Moves by whole cycles leave the grid as it was.
+    // point then counts again from the new place. A move back while the host loops (its loop's end) counts
+    // as a normal block, as before. A host says where it is in time, which its tempo changes leave alone;
+    // the network session says its beat, which its tempo changes keep. Moves by whole cycles leave the
+    // grid as it was.
     if (beatDevices.empty())
         return false;
     const auto& clock = beatDevices.front()->getClock();
