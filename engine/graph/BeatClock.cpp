@@ -12,9 +12,7 @@ namespace torvane_engine
 namespace
 {
     constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
-    constexpr double kReferenceTempo = BeatClock::referenceTempo;
     constexpr double kReferenceBeatMs = 500.0;
-    constexpr double kReferenceCycleMs = BeatClock::referenceCycleMs;
     constexpr double kOnLineMs = 0.01;    // a position this near the cycle start counts as on it
     constexpr double kOnLineBeats = 0.01; // a position this near a beat line counts as on it
 
@@ -119,10 +117,10 @@ void BeatClock::setTempo (bool keepBase, double bpm) noexcept
     {
         const double cycle = get (cycleMs);
         const double position = get (positionMs);
-        const double q = cycle > 0.0 ? position / cycle * kReferenceCycleMs : 0.0;
-        put (cycleMs, kReferenceCycleMs);
+        const double q = cycle > 0.0 ? position / cycle * referenceCycleMs : 0.0;
+        put (cycleMs, referenceCycleMs);
         put (beatMs, kReferenceBeatMs);
-        put (speedRatio, bpm / kReferenceTempo);
+        put (speedRatio, bpm / referenceTempo);
         if (q != position)
         {
             raise (positionChangedFlag);
