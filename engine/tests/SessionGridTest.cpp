@@ -613,7 +613,7 @@ TEST (SessionGrid, ATempoFollowingLoopStaysOnTheGridThroughTempoChanges)
 
 TEST (SessionGrid, TwoPadsStartedOnDifferentBarsStayTogetherForEightMinutes)
 {
-    session_grid_test::GridRig rig (48000.0, 256);
+    GridRig rig (48000.0, 256);
     const auto beat = rig.beatFrames();
     rig.session->requestPadPlay (1, 0, true);
     rig.renderUntil (3 * beat);
