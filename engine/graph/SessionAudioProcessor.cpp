@@ -280,10 +280,10 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
             pieceChannels[(size_t)c] = buffer.getWritePointer (c) + offset;
         pieceChannels[(size_t)channels] = nullptr;
         pieceBuffer.setDataToReferTo (pieceChannels.data(), channels, length);
-        continuingHostBlock = offset > 0;
+        pieceOffset = offset;
         processPiece (pieceBuffer, midi);
     }
-    continuingHostBlock = false;
+    pieceOffset = 0;
 }
 
 void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept
@@ -307,7 +307,7 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
 
     // The plug-in port's exchange comes before following the host: with the host's transport stopped,
     // its controllers still reach the program and the program's MIDI still reaches the host.
-    if (!continuingHostBlock)
+    if (pieceOffset == 0)
         exchangeHostMidi (midi); // once a host block: the events are the whole block's
 
     // A host that does not play drives nothing: the engine keeps its own clock then, as without host sync.
@@ -315,7 +315,8 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
     const bool followsHost = hostSync && hostPosition.getIsPlaying();
     followingHost.store (followsHost, std::memory_order_relaxed);
     const auto placeBefore = clockPlace();
-    const int playedFrames = std::exchange (lastPieceFrames, buffer.getNumSamples());
+    const int pieceFrames = buffer.getNumSamples();
+    const int playedFrames = std::exchange (lastPieceFrames, pieceFrames);
     if (followsHost)
     {
         if (!followHost (buffer))
@@ -325,7 +326,7 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
     else
     {
         hostWasPlaying = false;
-        synced = followLink (buffer.getNumSamples());
+        synced = followLink (pieceFrames);
         // A pad that started the held clock (a host note's, Session::startClockOnPlay) releases the hold,
         // as the application's transport does: else the block would stop the clock again at once.
         if (hostSync && !synced && param (bypassClockParam) >= 0.5f && !beatDevices.empty() &&
@@ -360,8 +361,8 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
     // The input never reaches the output: the groups add their mix to silence. The sample recorder sees
     // the block once: the drum grid's mix in mode 1, else the input.
     const bool clockJumped = !beatDevices.empty() && beatDevices.front()->getClock().takePositionJump();
-    const bool jumped =
-        clockJumped || (synced && outsidePositionJumped (placeBefore, playedFrames, followsHost));
+    const bool jumped = clockJumped || (synced && outsidePositionJumped (placeBefore, playedFrames,
+                                                                         pieceFrames, followsHost));
     if (jumped)
         for (auto& fx : miniFx)
             fx->clockPositionJumped();
@@ -506,7 +507,7 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
     // The rest of a host block already followed, or a host that says where it is only when that changes
     // (an LV2 host's time:Position): the clock runs on from the last position it gave. Held still, the
     // clock would leap at the host's next position, a jump every pad in time with it would follow.
-    if (continuingHostBlock || !newHostPosition)
+    if (pieceOffset > 0 || !newHostPosition)
     {
         if (hostWasPlaying)
             runOnFromHostPosition (buffer.getNumSamples());
@@ -580,10 +581,11 @@ bool SessionAudioProcessor::followLink (int pieceFrames) noexcept
     link->getTimelineState (tempo, phase, peers);
     if (peers == 0 || !linkSwitch.load (std::memory_order_relaxed))
         return false;
-    // The phase is the network's beat as the block begins; the clock stands where the block ends, as its
-    // own run leaves it.
+    // The phase is the network's beat as the block begins (a host block's pieces are played at one
+    // moment, so each is that far on in the block); the clock stands where the piece ends, as its own run
+    // leaves it.
     const double rate = sampleRate.load (std::memory_order_relaxed);
-    const double blockBeats = rate > 0.0 ? (double)pieceFrames / rate * tempo / 60.0 : 0.0;
+    const double blockBeats = rate > 0.0 ? (double)(pieceOffset + pieceFrames) / rate * tempo / 60.0 : 0.0;
     for (auto& device : beatDevices)
     {
         device->startIfStopped();
@@ -600,16 +602,18 @@ SessionAudioProcessor::ClockPlace SessionAudioProcessor::clockPlace() const noex
     return {clock.getPositionMs(), clock.getValue (3)};
 }
 
-bool SessionAudioProcessor::outsidePositionJumped (ClockPlace before, int playedFrames,
+bool SessionAudioProcessor::outsidePositionJumped (ClockPlace before, int playedFrames, int pieceFrames,
                                                    bool fromHost) const noexcept
 {
-    // An outside position (the host's, the network session's) normally moves the clock on by about the
-    // piece played since the last one. A move back, or on by more than twice that, is a jump: the host
-    // relocated or started somewhere else, the network session aligned its phase. What waits for a grid
-    // point then counts again from the new place. A move back while the host loops (its loop's end) counts
-    // as a normal block, as before. A host says where it is in time, which its tempo changes leave alone;
-    // the network session says its beat, which its tempo changes keep. Moves by whole cycles leave the
-    // grid as it was.
+    // An outside position (the host's, the network session's) normally moves on by about the piece played
+    // since the last one. A move back, or on by more than twice that, is a jump: the host relocated or
+    // started somewhere else, the network session aligned its phase. What waits for a grid point then
+    // counts again from the new place. A move back while the host loops (its loop's end) counts as a
+    // normal block, as before. A host says where it is in time, which its tempo changes leave alone; the
+    // network session says its beat, which its tempo changes keep. Moves by whole cycles leave the grid as
+    // it was. The clock stands where each piece ends, so the position's own move is the clock's step less
+    // this piece and plus the last: pieces of changing sizes (a host's, split where its events fall, an
+    // empty one among them) are no jump.
     if (beatDevices.empty())
         return false;
     const auto& clock = beatDevices.front()->getClock();
@@ -619,18 +623,20 @@ bool SessionAudioProcessor::outsidePositionJumped (ClockPlace before, int played
         return false;
     const auto after = clockPlace();
     double step = after.ms - before.ms, cycle = BeatClock::referenceCycleMs / ratio;
-    double played = (double)playedFrames * 1000.0 / rate, tolerance = 1.0;
+    double played = (double)playedFrames * 1000.0 / rate, piece = (double)pieceFrames * 1000.0 / rate;
+    double tolerance = 1.0;
     if (!fromHost)
     {
         step = after.referenceMs - before.referenceMs;
         cycle = BeatClock::referenceCycleMs;
         played *= ratio;
+        piece *= ratio;
         tolerance *= ratio;
     }
-    step = std::remainder (step, cycle);
-    if (step < -tolerance)
+    const double moved = std::remainder (step - piece + played, cycle);
+    if (moved < -tolerance)
         return !(fromHost && hostPosition.getIsLooping());
-    return step > 2.0 * played + tolerance;
+    return moved > 2.0 * played + tolerance;
 }
 
 void SessionAudioProcessor::startOrStopClocks (bool clockRunning, bool metronomeOn) noexcept

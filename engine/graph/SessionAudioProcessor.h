@@ -464,7 +464,7 @@ private:
     // positions the clock runs on from the last one as the host's time would.
     std::int64_t framesSinceHostPosition = 0;
     int hostPieceFrames = 0;
-    bool continuingHostBlock = false;
+    int pieceOffset = 0;     // the frames of a host block longer than prepared before the piece it plays
     int lastPieceFrames = 0; // the piece before this one, which an outside position moved on from
     brio::Recorder* recorder = nullptr;
     DrummingGrid* drummingGrid = nullptr;
@@ -513,7 +513,8 @@ private:
         double ms = 0.0, referenceMs = 0.0;
     };
     ClockPlace clockPlace() const noexcept;
-    bool outsidePositionJumped (ClockPlace before, int playedFrames, bool fromHost) const noexcept;
+    bool outsidePositionJumped (ClockPlace before, int playedFrames, int pieceFrames,
+                                bool fromHost) const noexcept;
     void startOrStopClocks (bool clockRunning, bool metronomeOn) noexcept;
     void handlePadRequests() noexcept;
     PadAudioProcessor* requestedPad (int column, int row) const noexcept;

@@ -81,6 +81,9 @@ struct GridRig
     {
         while (rendered < frames)
         {
+            const int size =
+                blockSizes.empty() ? blockSize : blockSizes[blocksRendered++ % blockSizes.size()];
+            block.setSize (2, size, false, false, true);
             block.clear();
             if (outsideAt)
                 if (const double seconds = outsideAt (rendered); seconds >= 0.0)
@@ -92,7 +95,7 @@ struct GridRig
                     session->setHostPosition (host);
                 }
             session->processBlock (block, midi);
-            for (int i = 0; i < blockSize; ++i, ++rendered)
+            for (int i = 0; i < size; ++i, ++rendered)
             {
                 if (rendered < keepFrom)
                     continue;
@@ -118,6 +121,10 @@ struct GridRig
     juce::int64 keptFrom = 0;
     // Called before the block starting at a frame; answers the host's time for it, or below 0 for none.
     std::function<double (juce::int64)> outsideAt;
+    // The sizes of the blocks played, in turn (a host's own, longer than prepared among them); empty for
+    // blocks of the prepared size.
+    std::vector<int> blockSizes;
+    size_t blocksRendered = 0;
 };
 
 /** The frames where a click begins, from frame from on. */
@@ -539,6 +546,79 @@ TEST (SessionGrid, AStartFollowingAnOutsidePositionTakesItsBarLineAndCountsAgain
         EXPECT_GE (heardB.size(), 2u);
         for (const auto frame : heardB)
             EXPECT_EQ ((frame - startsAt - kChainDelayFrames) % rig.beatFrames(), 0) << "click at " << frame;
+    }
+}
+
+TEST (SessionGrid, BlocksOfChangingSizesFollowingAnOutsidePositionAreNoJump)
+{
+    // A host's blocks vary in size (split where its events fall, empty ones among them, some longer than it
+    // prepared for); the outside position (the host's time, the network session's beat) goes on as played.
+    // Nothing jumped: pad B's loop plays on in its phase, untouched, and pad A, waiting for the bar line,
+    // starts on it to the frame.
+    struct Case
+    {
+        bool host;
+        double rate;
+        int prepared;
+        std::vector<int> blocks;
+    };
+    const Case cases[] = {
+        {true, 48000.0, 512, {64, 512}},  {true, 48000.0, 256, {0, 256}},
+        {true, 48000.0, 1024, {1030}},    {true, 44100.0, 1000, {17, 1000, 333}},
+        {false, 48000.0, 512, {64, 512}}, {false, 48000.0, 256, {0, 256}},
+        {false, 48000.0, 1024, {1030}},   {false, 44100.0, 1000, {17, 1000, 333}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.host ? "the host" : "the network") + ", " + juce::String (c.rate) +
+                      " Hz, prepared for " + juce::String (c.prepared) + ", blocks of " +
+                      juce::String (c.blocks.front()) + " and on");
+        // The same session in blocks of the prepared size is what pad B must sound like.
+        std::vector<float> steady;
+        for (const bool changing : {false, true})
+        {
+            GridRig rig (c.rate, c.prepared, {}, 0.0, c.host);
+            if (changing)
+                rig.blockSizes = c.blocks;
+            link_testing::LinkWrapperDouble* network = nullptr;
+            if (!c.host)
+            {
+                auto owned = std::make_unique<link_testing::LinkWrapperDouble>();
+                network = owned.get();
+                network->peers = 1;
+                rig.session->replaceLinkWrapper (std::move (owned));
+                rig.session->setLinkEnabled (true);
+            }
+            rig.outsideAt = [&] (juce::int64 frame)
+            {
+                if (network == nullptr)
+                    return (double)frame / c.rate;
+                network->phase = std::fmod ((double)frame / c.rate * 2.0, 32.0);
+                return -1.0;
+            };
+            rig.session->requestPadPlay (1, 0, true);
+            rig.renderUntil ((juce::int64) (c.rate * 1.37));
+            const int jumps = rig.pad (1).getPhaseJumpCount();
+            rig.pad (0).scheduleQuantizedAction (5, 0.0);
+            rig.renderUntil ((juce::int64) (c.rate * 5.0));
+            if (!changing)
+            {
+                steady = rig.right;
+                continue;
+            }
+
+            const auto barLine = (juce::int64)std::llround (c.rate * 2.0);
+            EXPECT_NEAR ((double)firstSound (rig.left, 0), (double)(barLine + kChainDelayFrames), 1.0);
+            EXPECT_EQ (rig.pad (1).getPhaseJumpCount(), jumps);
+            const auto heardB = onsets (rig.right, rig.beatFrames() / 2, rig.beatFrames());
+            EXPECT_GE (heardB.size(), 8u);
+            for (const auto frame : heardB)
+                EXPECT_EQ ((frame - kChainDelayFrames) % rig.beatFrames(), 0) << "click at " << frame;
+            float largest = 0.0f;
+            for (size_t i = (size_t)rig.beatFrames(); i < std::min (steady.size(), rig.right.size()); ++i)
+                largest = std::max (largest, std::abs (rig.right[i] - steady[i]));
+            EXPECT_LT (largest, 1.0e-5f);
+        }
     }
 }
 
