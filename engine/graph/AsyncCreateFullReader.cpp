@@ -124,7 +124,10 @@ juce::AudioFormatReader* AsyncCreateFullReader::createReader (juce::InputStream*
         return nullptr;
     }
 
-    if (reader == nullptr || reader->lengthInSamples <= 0)
+    // A header naming a rate no media has is damaged: played, a rate of gigahertz would have a pad
+    // resample millions of frames a block and hold gigabytes for them.
+    if (reader == nullptr || reader->lengthInSamples <= 0 || !(reader->sampleRate >= 1.0) ||
+        reader->sampleRate > MediaReaderFactory::kMaxMediaSampleRate)
     {
         dispose (reader);
         error = MediaReaderFactory::kUnknownFormat;

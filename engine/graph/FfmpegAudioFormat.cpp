@@ -1,5 +1,7 @@
 #include "engine/graph/FfmpegAudioFormat.h"
 
+#include "engine/graph/MediaReaderFactory.h"
+
 #include "audio/AvWrapper.h"
 #include "audio/ReadWindow.h"
 #include "dsp/VectorKernels.h"
@@ -22,7 +24,6 @@ namespace
     constexpr int kIoBufferBytes = 262144;
     constexpr int64_t kProbeBytes = 1 << 22;
     constexpr int kMaxChannels = 64;
-    constexpr int kMaxSampleRate = 768000;
     constexpr int kMaxFrameSamples = 1 << 20;
     constexpr int kMaxDecodeErrors = 256; // bounded retries on data that does not decode
     constexpr double kSilentRate = 44100.0;
@@ -174,7 +175,8 @@ bool FfmpegAudioFormatReader::openStreams()
     const auto* parameters = stream->codecpar;
     const int channels = parameters->ch_layout.nb_channels;
     const int rate = parameters->sample_rate;
-    if (channels < 1 || channels > kMaxChannels || rate < 1 || rate > kMaxSampleRate)
+    if (channels < 1 || channels > kMaxChannels || rate < 1 ||
+        rate > torvane_engine::MediaReaderFactory::kMaxMediaSampleRate)
         return videoStreamIndex >= 0 && silentSetUp();
 
     decoder = av.avcodec_find_decoder (parameters->codec_id);

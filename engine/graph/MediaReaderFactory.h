@@ -50,6 +50,9 @@ public:
     /** Percentage of the memory that fully cached audio may take over all caches. */
     static constexpr int kMemoryBudgetPercent = 60;
 
+    /** The highest sample rate media is played at; a file's header naming more is damaged. */
+    static constexpr int kMaxMediaSampleRate = 768000;
+
     /** The memory figures the caching choice is made on, in bytes. */
     struct MemoryQueries
     {

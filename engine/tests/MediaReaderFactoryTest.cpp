@@ -567,6 +567,52 @@ TEST (MediaReaderFactory, BadFilesGiveUnknownFormat)
     EXPECT_EQ (f.deliveries.got.back().error, 2);
 }
 
+TEST (MediaReaderFactory, AHeaderNamingARateNoMediaHasIsRefused)
+{
+    // A WAV file of 4,410 stereo frames whose header names the rate. Up to 768 kHz it opens at that rate;
+    // above, the file is damaged (a pad would resample millions of frames a block to play it).
+    FactoryFixture f;
+    testing_support::TempDirectory dir;
+    const std::pair<juce::uint32, bool> cases[] = {{1u, true},       {44100u, true},    {768000u, true},
+                                                   {768001u, false}, {4000000u, false}, {2147483647u, false}};
+    for (const auto& [rate, opens] : cases)
+    {
+        SCOPED_TRACE (juce::String (rate) + " Hz");
+        constexpr int frames = 4410, bytes = frames * 4;
+        juce::MemoryOutputStream wav;
+        wav.write ("RIFF", 4);
+        wav.writeInt (36 + bytes);
+        wav.write ("WAVEfmt ", 8);
+        wav.writeInt (16);
+        wav.writeShort (1); // PCM
+        wav.writeShort (2);
+        wav.writeInt ((int)rate);
+        wav.writeInt ((int)(rate * 4u));
+        wav.writeShort (4);
+        wav.writeShort (16);
+        wav.write ("data", 4);
+        wav.writeInt (bytes);
+        for (int i = 0; i < 2 * frames; ++i)
+            wav.writeShort ((short)(i % 200 * 100));
+        const auto file = dir.file ("at" + juce::String (rate) + ".wav");
+        ASSERT_TRUE (file.replaceWithData (wav.getData(), wav.getDataSize()));
+
+        EXPECT_EQ (f.request (file.getFullPathName()), nullptr);
+        const auto d = f.next();
+        if (opens)
+        {
+            ASSERT_NE (d.reader, nullptr);
+            EXPECT_EQ (d.reader->sampleRate, (double)rate);
+            EXPECT_EQ (d.reader->lengthInSamples, frames);
+        }
+        else
+        {
+            EXPECT_EQ (d.reader, nullptr);
+            EXPECT_EQ (d.error, MediaReaderFactory::kUnknownFormat);
+        }
+    }
+}
+
 TEST (MediaReaderFactory, EveryFixtureOpensWithTheLengthAndRateFfprobeReports)
 {
     const auto& files = media_fixtures::MediaFiles::get();
