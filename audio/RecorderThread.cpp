@@ -3,68 +3,36 @@
 #include "audio/AsynchronousOutputStream.h"
 #include "audio/ProcessSingleton.h"
 #include "audio/SharedAsynchronousOutputStreamThread.h"
+#include "audio/WavDataChunk.h"
 #include "program/ProgramAccessors.h"
 #include "settings/ProductFeatures.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace rec
 {
 
 namespace
 {
-    juce::uint32 readLittleEndian32 (const juce::uint8* bytes) noexcept
-    {
-        return (juce::uint32)bytes[0] | ((juce::uint32)bytes[1] << 8) | ((juce::uint32)bytes[2] << 16) |
-               ((juce::uint32)bytes[3] << 24);
-    }
-
     /** Makes a RIFF WAV file's header claim the whole frames that are on disk when it claims more, as a
         take cut short by a full volume does: its writer counted frames that never reached the file.
         Rewrites 8 bytes inside the file, so it needs no space. Other files are left as they are. */
     void fitWavHeaderToFile (const juce::File& file)
     {
-        juce::MemoryBlock head;
         if (!file.existsAsFile())
             return;
-        {
-            juce::FileInputStream in (file);
-            if (!in.openedOk() || in.readIntoMemoryBlock (head, 4096) < 12)
-                return;
-        }
-
-        const auto* bytes = static_cast<const juce::uint8*> (head.getData());
-        const auto size = (juce::int64)head.getSize();
-        if (std::memcmp (bytes, "RIFF", 4) != 0 || std::memcmp (bytes + 8, "WAVE", 4) != 0)
+        const auto chunk = brio::findWavDataChunk (file);
+        if (!chunk.has_value() || chunk->riff64 || chunk->claimedBytes <= chunk->wholeBytesOnDisk)
             return;
-
-        juce::int64 blockAlign = 0;
-        for (juce::int64 at = 12; at + 8 <= size;)
-        {
-            const auto chunkSize = (juce::int64)readLittleEndian32 (bytes + at + 4);
-            if (std::memcmp (bytes + at, "fmt ", 4) == 0 && at + 22 <= size)
-                blockAlign = (juce::int64)bytes[at + 20] | ((juce::int64)bytes[at + 21] << 8);
-            if (std::memcmp (bytes + at, "data", 4) == 0)
-            {
-                const auto dataStart = at + 8;
-                const auto onDisk = std::max<juce::int64> (0, file.getSize() - dataStart);
-                const auto whole = blockAlign > 0 ? onDisk - onDisk % blockAlign : onDisk;
-                if (chunkSize <= whole)
-                    return;
-                juce::FileOutputStream out (file);
-                if (!out.openedOk())
-                    return;
-                out.setPosition (4);
-                out.writeInt ((int)(dataStart + whole - 8));
-                out.setPosition (at + 4);
-                out.writeInt ((int)whole);
-                out.flush();
-                return;
-            }
-            at += 8 + chunkSize + (chunkSize & 1);
-        }
+        juce::FileOutputStream out (file);
+        if (!out.openedOk())
+            return;
+        out.setPosition (4);
+        out.writeInt ((int)(chunk->start + chunk->wholeBytesOnDisk - 8));
+        out.setPosition (chunk->sizeFieldAt);
+        out.writeInt ((int)chunk->wholeBytesOnDisk);
+        out.flush();
     }
 
     struct Stem

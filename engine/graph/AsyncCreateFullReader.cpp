@@ -7,6 +7,9 @@
 #include "audio/ImageAudioFormat.h"
 #include "audio/MediaFormatTrasher.h"
 #include "audio/SilentAudioReader.h"
+#include "audio/WavDataChunk.h"
+
+#include <algorithm>
 
 namespace torvane_engine
 {
@@ -113,7 +116,15 @@ juce::AudioFormatReader* AsyncCreateFullReader::createReader (juce::InputStream*
         }
 
     if (reader == nullptr && file != juce::File())
+    {
         reader = factory.getFormatManager().createReaderFor (file);
+        // A WAV file cut short (a download, a copy) still claims the samples it lost: it is as long as
+        // the whole frames it holds, not hours of silence after them.
+        if (reader != nullptr && reader->getFormatName() == "WAV file")
+            if (const auto chunk = brio::findWavDataChunk (file); chunk.has_value() && chunk->blockAlign > 0)
+                reader->lengthInSamples =
+                    std::min (reader->lengthInSamples, chunk->wholeBytesOnDisk / chunk->blockAlign);
+    }
 
     juce::Thread::sleep (1);
 

@@ -567,6 +567,33 @@ TEST (MediaReaderFactory, BadFilesGiveUnknownFormat)
     EXPECT_EQ (f.deliveries.got.back().error, 2);
 }
 
+/** A 16-bit stereo WAV file of `frames` frames (and `extraBytes` more) whose header names the rate and
+    claims `claimedBytes` of samples (-1: the frames written). */
+juce::File writeWav (const juce::File& file, juce::uint32 rate, int frames, juce::int64 claimedBytes = -1,
+                     int extraBytes = 0)
+{
+    const auto bytes = (juce::uint32) (claimedBytes < 0 ? frames * 4 : claimedBytes);
+    juce::MemoryOutputStream wav;
+    wav.write ("RIFF", 4);
+    wav.writeInt ((int)std::min<juce::uint64> (36u + (juce::uint64)bytes, 0xFFFFFFFFu));
+    wav.write ("WAVEfmt ", 8);
+    wav.writeInt (16);
+    wav.writeShort (1); // PCM
+    wav.writeShort (2);
+    wav.writeInt ((int)rate);
+    wav.writeInt ((int)(rate * 4u));
+    wav.writeShort (4);
+    wav.writeShort (16);
+    wav.write ("data", 4);
+    wav.writeInt ((int)bytes);
+    for (int i = 0; i < 2 * frames; ++i)
+        wav.writeShort ((short)(i % 200 * 100));
+    for (int i = 0; i < extraBytes; ++i)
+        wav.writeByte (1);
+    file.replaceWithData (wav.getData(), wav.getDataSize());
+    return file;
+}
+
 TEST (MediaReaderFactory, AHeaderNamingARateNoMediaHasIsRefused)
 {
     // A WAV file of 4,410 stereo frames whose header names the rate. Up to 768 kHz it opens at that rate;
@@ -578,24 +605,8 @@ TEST (MediaReaderFactory, AHeaderNamingARateNoMediaHasIsRefused)
     for (const auto& [rate, opens] : cases)
     {
         SCOPED_TRACE (juce::String (rate) + " Hz");
-        constexpr int frames = 4410, bytes = frames * 4;
-        juce::MemoryOutputStream wav;
-        wav.write ("RIFF", 4);
-        wav.writeInt (36 + bytes);
-        wav.write ("WAVEfmt ", 8);
-        wav.writeInt (16);
-        wav.writeShort (1); // PCM
-        wav.writeShort (2);
-        wav.writeInt ((int)rate);
-        wav.writeInt ((int)(rate * 4u));
-        wav.writeShort (4);
-        wav.writeShort (16);
-        wav.write ("data", 4);
-        wav.writeInt (bytes);
-        for (int i = 0; i < 2 * frames; ++i)
-            wav.writeShort ((short)(i % 200 * 100));
-        const auto file = dir.file ("at" + juce::String (rate) + ".wav");
-        ASSERT_TRUE (file.replaceWithData (wav.getData(), wav.getDataSize()));
+        constexpr int frames = 4410;
+        const auto file = writeWav (dir.file ("at" + juce::String (rate) + ".wav"), rate, frames);
 
         EXPECT_EQ (f.request (file.getFullPathName()), nullptr);
         const auto d = f.next();
@@ -610,6 +621,35 @@ TEST (MediaReaderFactory, AHeaderNamingARateNoMediaHasIsRefused)
             EXPECT_EQ (d.reader, nullptr);
             EXPECT_EQ (d.error, MediaReaderFactory::kUnknownFormat);
         }
+    }
+}
+
+TEST (MediaReaderFactory, AWavFileCutShortIsAsLongAsTheWholeFramesItHolds)
+{
+    // 4,410 frames on disk; the header claims them, 100 times as many, or 4 GB (a download or a copy cut
+    // short); a frame's half after them. The file plays the frames it holds.
+    FactoryFixture f;
+    testing_support::TempDirectory dir;
+    struct Case
+    {
+        juce::int64 claimedBytes;
+        int extraBytes;
+    };
+    for (const Case c : {Case{-1, 0}, Case{4410 * 4 * 100, 0}, Case{0xFFFFFFF0, 0}, Case{0xFFFFFFF0, 2}})
+    {
+        SCOPED_TRACE (juce::String (c.claimedBytes) + " bytes claimed, " + juce::String (c.extraBytes) +
+                      " more on disk");
+        const auto file = writeWav (
+            dir.file ("cut" + juce::String (c.claimedBytes) + "-" + juce::String (c.extraBytes) + ".wav"),
+            44100, 4410, c.claimedBytes, c.extraBytes);
+        EXPECT_EQ (f.request (file.getFullPathName()), nullptr);
+        const auto d = f.next();
+        ASSERT_NE (d.reader, nullptr);
+        EXPECT_EQ (d.reader->lengthInSamples, 4410);
+        // The last frame is the file's own.
+        juce::AudioBuffer<float> last (2, 1);
+        d.reader->read (&last, 0, 1, 4409, true, true);
+        EXPECT_NEAR (last.getSample (1, 0), (float)(8819 % 200 * 100) / 32768.0f, 1.0e-6f);
     }
 }
 
