@@ -22,4 +22,9 @@ struct WavDataChunk
     and for headers that do not reach it. Any thread. */
 std::optional<WavDataChunk> findWavDataChunk (const juce::File& file);
 
+/** The whole frames of samples a WAV or AIFF file holds on disk, whatever its header claims (a file cut
+    short claims what it lost); nothing for other files and for headers whose format and sample chunks
+    are not in the file's first 4 KiB. Any thread. */
+std::optional<juce::int64> wholeFramesOnDisk (const juce::File& file);
+
 } // namespace brio

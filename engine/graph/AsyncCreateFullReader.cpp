@@ -118,12 +118,12 @@ juce::AudioFormatReader* AsyncCreateFullReader::createReader (juce::InputStream*
     if (reader == nullptr && file != juce::File())
     {
         reader = factory.getFormatManager().createReaderFor (file);
-        // A WAV file cut short (a download, a copy) still claims the samples it lost: it is as long as
-        // the whole frames it holds, not hours of silence after them.
-        if (reader != nullptr && reader->getFormatName() == "WAV file")
-            if (const auto chunk = brio::findWavDataChunk (file); chunk.has_value() && chunk->blockAlign > 0)
-                reader->lengthInSamples =
-                    std::min (reader->lengthInSamples, chunk->wholeBytesOnDisk / chunk->blockAlign);
+        // A WAV or AIFF file cut short (a download, a copy) still claims the samples it lost: it is as
+        // long as the whole frames it holds, not hours of silence after them.
+        if (reader != nullptr &&
+            (reader->getFormatName() == "WAV file" || reader->getFormatName() == "AIFF file"))
+            if (const auto frames = brio::wholeFramesOnDisk (file); frames.has_value())
+                reader->lengthInSamples = std::min (reader->lengthInSamples, *frames);
     }
 
     juce::Thread::sleep (1);

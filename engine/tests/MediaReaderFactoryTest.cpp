@@ -594,6 +594,34 @@ juce::File writeWav (const juce::File& file, juce::uint32 rate, int frames, juce
     return file;
 }
 
+/** A 16-bit stereo AIFF file at 44.1 kHz of `frames` frames (and `extraBytes` more) whose header claims
+    `claimedFrames` (-1: the frames written; JUCE reads AIFF files of up to 2 GB). */
+juce::File writeAiff (const juce::File& file, int frames, juce::int64 claimedFrames = -1, int extraBytes = 0)
+{
+    const auto claimed = (juce::uint32) (claimedFrames < 0 ? frames : claimedFrames);
+    const auto bytes = (juce::uint32)std::min<juce::uint64> ((juce::uint64)claimed * 4u, 0x7FFFFF00u);
+    juce::MemoryOutputStream aiff;
+    aiff.write ("FORM", 4);
+    aiff.writeIntBigEndian ((int)(bytes + 46u));
+    aiff.write ("AIFFCOMM", 8);
+    aiff.writeIntBigEndian (18);
+    aiff.writeShortBigEndian (2);
+    aiff.writeIntBigEndian ((int)claimed);
+    aiff.writeShortBigEndian (16);
+    const juce::uint8 rate44100[10] = {0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0};
+    aiff.write (rate44100, 10);
+    aiff.write ("SSND", 4);
+    aiff.writeIntBigEndian ((int)(bytes + 8u));
+    aiff.writeIntBigEndian (0); // offset
+    aiff.writeIntBigEndian (0); // block size
+    for (int i = 0; i < 2 * frames; ++i)
+        aiff.writeShortBigEndian ((short)(i % 200 * 100));
+    for (int i = 0; i < extraBytes; ++i)
+        aiff.writeByte (1);
+    file.replaceWithData (aiff.getData(), aiff.getDataSize());
+    return file;
+}
+
 TEST (MediaReaderFactory, AHeaderNamingARateNoMediaHasIsRefused)
 {
     // A WAV file of 4,410 stereo frames whose header names the rate. Up to 768 kHz it opens at that rate;
@@ -624,7 +652,7 @@ TEST (MediaReaderFactory, AHeaderNamingARateNoMediaHasIsRefused)
     }
 }
 
-TEST (MediaReaderFactory, AWavFileCutShortIsAsLongAsTheWholeFramesItHolds)
+TEST (MediaReaderFactory, AWavOrAiffFileCutShortIsAsLongAsTheWholeFramesItHolds)
 {
     // 4,410 frames on disk; the header claims them, 100 times as many, or 4 GB (a download or a copy cut
     // short); a frame's half after them. The file plays the frames it holds.
@@ -632,16 +660,20 @@ TEST (MediaReaderFactory, AWavFileCutShortIsAsLongAsTheWholeFramesItHolds)
     testing_support::TempDirectory dir;
     struct Case
     {
-        juce::int64 claimedBytes;
+        bool aiff;
+        juce::int64 claimedFrames;
         int extraBytes;
     };
-    for (const Case c : {Case{-1, 0}, Case{4410 * 4 * 100, 0}, Case{0xFFFFFFF0, 0}, Case{0xFFFFFFF0, 2}})
+    const Case cases[] = {{false, -1, 0}, {false, 441000, 0}, {false, 0x3FFFFFFC, 0}, {false, 0x3FFFFFFC, 2},
+                          {true, -1, 0},  {true, 441000, 0},  {true, 0x1FFFFF00, 0},  {true, 0x1FFFFF00, 2}};
+    for (const Case c : cases)
     {
-        SCOPED_TRACE (juce::String (c.claimedBytes) + " bytes claimed, " + juce::String (c.extraBytes) +
-                      " more on disk");
-        const auto file = writeWav (
-            dir.file ("cut" + juce::String (c.claimedBytes) + "-" + juce::String (c.extraBytes) + ".wav"),
-            44100, 4410, c.claimedBytes, c.extraBytes);
+        const auto name = juce::String (c.aiff ? "aiff" : "wav") + juce::String (c.claimedFrames) + "-" +
+                          juce::String (c.extraBytes);
+        SCOPED_TRACE (name);
+        const auto file = c.aiff ? writeAiff (dir.file (name + ".aif"), 4410, c.claimedFrames, c.extraBytes)
+                                 : writeWav (dir.file (name + ".wav"), 44100, 4410,
+                                             c.claimedFrames < 0 ? -1 : c.claimedFrames * 4, c.extraBytes);
         EXPECT_EQ (f.request (file.getFullPathName()), nullptr);
         const auto d = f.next();
         ASSERT_NE (d.reader, nullptr);
