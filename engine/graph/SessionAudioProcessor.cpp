@@ -575,21 +575,24 @@ bool SessionAudioProcessor::followLink (int pieceFrames) noexcept
 {
     if (link == nullptr)
         return false;
-    link->processAudioTimeline();
-    double tempo = 0.0, phase = 0.0;
-    std::size_t peers = 0;
-    link->getTimelineState (tempo, phase, peers);
-    if (peers == 0 || !linkSwitch.load (std::memory_order_relaxed))
-        return false;
-    // The phase is the network's beat as the block begins (a host block's pieces are played at one
-    // moment, so each is that far on in the block); the clock stands where the piece ends, as its own run
+    // The network's beat is read as the device's or the host's block begins. The pieces it is played in
+    // are computed one right after the other, so read again each would find the block's first beat: each
+    // stands as far on in the block as it lies. The clock stands where the piece ends, as its own run
     // leaves it.
+    const int offset = deviceBlockOffset + pieceOffset;
+    if (offset == 0)
+    {
+        link->processAudioTimeline();
+        link->getTimelineState (linkTempo, linkPhase, linkPeers);
+    }
+    if (linkPeers == 0 || !linkSwitch.load (std::memory_order_relaxed))
+        return false;
     const double rate = sampleRate.load (std::memory_order_relaxed);
-    const double blockBeats = rate > 0.0 ? (double)(pieceOffset + pieceFrames) / rate * tempo / 60.0 : 0.0;
+    const double blockBeats = rate > 0.0 ? (double)(offset + pieceFrames) / rate * linkTempo / 60.0 : 0.0;
     for (auto& device : beatDevices)
     {
         device->startIfStopped();
-        device->syncToLink (tempo, phase + blockBeats);
+        device->syncToLink (linkTempo, linkPhase + blockBeats);
     }
     return true;
 }

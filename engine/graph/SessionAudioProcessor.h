@@ -5,6 +5,7 @@
 #include "engine/graph/LinkWrapper.h"
 #include "engine/graph/LiveBpmDetector.h"
 #include "engine/graph/RecordSampleAudioProcessor.h"
+#include "engine/graph/VirtualAudioIO.h"
 
 #include "dsp/AlignedAudioBuffer.h"
 #include "audio/BrioAudioProcessor.h"
@@ -58,6 +59,7 @@ class SessionAudioProcessor : public brio::SessionAudioProcessorBase,
                               public brio::BrioAudioProcessor,
                               public ableton_link_wrapper::LinkWrapper::Listener,
                               public FFTProvider,
+                              public DeviceBlockPieces,
                               private RecordSampleAudioProcessor::Host
 {
 public:
@@ -139,6 +141,10 @@ public:
     /** Stores the host's play-head position for the next block; true when it differs from the stored one.
         The host's audio thread, before the block. */
     bool setHostPosition (const juce::AudioPlayHead::PositionInfo& info);
+
+    /** Where the next block lies in the device's block, which the device adapter plays in sub-blocks.
+        Audio thread, before the block. */
+    void setDeviceBlockOffset (int frames) noexcept override { deviceBlockOffset = frames; }
 
     /** Turns host sync on or off; only in the plug-in build. Any thread. */
     void setHostSyncEnabled (bool on) noexcept;
@@ -464,7 +470,11 @@ private:
     // positions the clock runs on from the last one as the host's time would.
     std::int64_t framesSinceHostPosition = 0;
     int hostPieceFrames = 0;
-    int pieceOffset = 0;     // the frames of a host block longer than prepared before the piece it plays
+    int pieceOffset = 0;       // the frames of a host block longer than prepared before the piece it plays
+    int deviceBlockOffset = 0; // the frames of the device's block before this block (the adapter's)
+    // The network session's timeline as the device's or the host's block began: read once a block.
+    double linkTempo = 0.0, linkPhase = 0.0;
+    std::size_t linkPeers = 0;
     int lastPieceFrames = 0; // the piece before this one, which an outside position moved on from
     brio::Recorder* recorder = nullptr;
     DrummingGrid* drummingGrid = nullptr;

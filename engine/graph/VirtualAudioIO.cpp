@@ -56,7 +56,10 @@ void VirtualAudioIO::audioDeviceIOCallback (const float* const* inputs, int numD
     // Acquire: a processor prepared on the message thread before setProcessor is seen whole.
     auto* processor = pendingProcessor.load (std::memory_order_acquire);
     if (processor != currentProcessor.load (std::memory_order_relaxed))
+    {
         currentProcessor.store (processor, std::memory_order_relaxed);
+        pieces = dynamic_cast<DeviceBlockPieces*> (processor);
+    }
 
     const int capacity = workBuffer.getNumSamples();
     if (processor == nullptr || !prepared.load (std::memory_order_relaxed) || capacity <= 0 ||
@@ -83,7 +86,7 @@ void VirtualAudioIO::audioDeviceIOCallback (const float* const* inputs, int numD
             juce::FloatVectorOperations::clear (work.getWritePointer (channel), length);
 
         midi.clear();
-        processStretch (*processor, 0, length);
+        processStretch (*processor, start, length);
 
         channel = 0;
         for (int o = 0; o < numDeviceOutputs && outputs != nullptr; ++o)
@@ -99,20 +102,22 @@ void VirtualAudioIO::audioDeviceIOCallback (const float* const* inputs, int numD
     }
 }
 
-void VirtualAudioIO::processStretch (juce::AudioProcessor& processor, int offset, int length) noexcept
+void VirtualAudioIO::processStretch (juce::AudioProcessor& processor, int deviceOffset, int length) noexcept
 {
     const int size = subBlockSize.load (std::memory_order_relaxed);
+    int offset = 0;
     while (length >= splitThreshold)
     {
-        processPiece (processor, offset, size);
+        processPiece (processor, deviceOffset, offset, size);
         offset += size;
         length -= size;
     }
     if (length > 0)
-        processPiece (processor, offset, length);
+        processPiece (processor, deviceOffset, offset, length);
 }
 
-void VirtualAudioIO::processPiece (juce::AudioProcessor& processor, int offset, int length) noexcept
+void VirtualAudioIO::processPiece (juce::AudioProcessor& processor, int deviceOffset, int offset,
+                                   int length) noexcept
 {
     // Never more than the processor was prepared for (a device that grew its block after the start).
     const int most = std::max (preparedBlockSize.load (std::memory_order_relaxed), 1);
@@ -125,6 +130,8 @@ void VirtualAudioIO::processPiece (juce::AudioProcessor& processor, int offset, 
             channelPointers[(size_t)c] = work.getWritePointer (c) + offset;
         channelPointers[(size_t)channels] = nullptr;
         subBlock.setDataToReferTo (channelPointers.data(), channels, n);
+        if (pieces != nullptr)
+            pieces->setDeviceBlockOffset (deviceOffset + offset);
         processor.processBlock (subBlock, midi);
         offset += n;
         length -= n;
@@ -147,6 +154,7 @@ void VirtualAudioIO::audioDeviceAboutToStart (juce::AudioIODevice* newDevice)
     // No block runs while the device starts: the processor given last is the one prepared and run.
     auto* processor = pendingProcessor.load (std::memory_order_acquire);
     currentProcessor.store (processor, std::memory_order_relaxed);
+    pieces = dynamic_cast<DeviceBlockPieces*> (processor);
     const int expected = std::min (deviceBlockSize, splitThreshold);
     preparedBlockSize.store (expected, std::memory_order_relaxed);
     if (processor != nullptr)

@@ -11,11 +11,24 @@
 namespace torvane_engine
 {
 
+/** A processor the adapter tells where in the device's block each of the sub-blocks it plays lies: they
+    are computed one right after the other, so only the processor can place each in the device block. */
+class DeviceBlockPieces
+{
+public:
+    /** The frames of the device's block before the next block processed. Audio thread. */
+    virtual void setDeviceBlockOffset (int frames) noexcept = 0;
+
+protected:
+    ~DeviceBlockPieces() = default;
+};
+
 /** The device callback that runs one audio processor (the session's) inside each device block: it copies
     the device's inputs into an aligned work buffer, runs the processor over it in sub-blocks sized by the
     sample rate (256 frames at 44.1 and 48 kHz, 512 at 88.2 and 96 kHz, 1024 at 192 kHz, the device block
     at any other rate) while at least two remain, the rest as one, and copies the result to the outputs.
-    Nothing is carried from one device block to the next, so no latency is added. */
+    Nothing is carried from one device block to the next, so no latency is added. A processor that is
+    also DeviceBlockPieces is told each sub-block's place in the device block. */
 class VirtualAudioIO : public juce::AudioIODeviceCallback
 {
 public:
@@ -72,6 +85,7 @@ private:
     double sampleRate = 0.0;
     std::atomic<juce::AudioProcessor*> currentProcessor{nullptr};
     std::atomic<juce::AudioProcessor*> pendingProcessor{nullptr};
+    DeviceBlockPieces* pieces = nullptr; // the current processor's, when it is one
     juce::AudioIODevice* device = nullptr;
     std::atomic<int> subBlockSize{0};
     int splitThreshold = 0;
@@ -81,8 +95,8 @@ private:
     juce::MidiBuffer midi;
 
     int workChannels() const noexcept { return std::max (numInputs, numOutputs); }
-    void processStretch (juce::AudioProcessor& processor, int offset, int length) noexcept;
-    void processPiece (juce::AudioProcessor& processor, int offset, int length) noexcept;
+    void processStretch (juce::AudioProcessor& processor, int deviceOffset, int length) noexcept;
+    void processPiece (juce::AudioProcessor& processor, int deviceOffset, int offset, int length) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VirtualAudioIO)
 };

@@ -5,6 +5,8 @@
 #include "engine/graph/PadAudioProcessor.h"
 #include "engine/graph/SessionAudioProcessor.h"
 #include "engine/graph/SessionBeatDevice.h"
+#include "engine/graph/VirtualAudioIO.h"
+#include "engine/tests/support/FakeAudioDevice.h"
 #include "engine/tests/support/LinkWrapperDouble.h"
 #include "engine/tests/support/PadTestRig.h"
 #include "engine/tests/support/SessionProcessorRig.h"
@@ -69,8 +71,22 @@ struct GridRig
 
     ~GridRig()
     {
+        device.reset(); // its close stops the adapter, which releases the session
         session->releaseResources();
         session.reset();
+    }
+
+    /** From now on every block is a device block of deviceBlockSize frames, which the program's device
+        adapter plays in its sub-blocks. */
+    void playThroughDevice (int deviceBlockSize)
+    {
+        blockSize = deviceBlockSize;
+        deviceControl.rate = rate;
+        deviceControl.blockSize = deviceBlockSize;
+        adapter.setProcessor (session.get());
+        device = std::make_unique<fake_device::Device> ("Fake A", deviceControl);
+        device->open (3, 3, rate, deviceBlockSize);
+        device->start (&adapter);
     }
 
     Pad& pad (int column) { return *session->getGroupProcessor (column)->getPadProcessor (0); }
@@ -94,7 +110,15 @@ struct GridRig
                     host.setTimeInSeconds (seconds);
                     session->setHostPosition (host);
                 }
-            session->processBlock (block, midi);
+            if (device != nullptr)
+            {
+                device->runBlock ({}, deviceOutputs, size);
+                for (int c = 0; c < 2; ++c)
+                    juce::FloatVectorOperations::copy (block.getWritePointer (c),
+                                                       deviceOutputs[(size_t)c].data(), size);
+            }
+            else
+                session->processBlock (block, midi);
             for (int i = 0; i < size; ++i, ++rendered)
             {
                 if (rendered < keepFrom)
@@ -125,6 +149,11 @@ struct GridRig
     // blocks of the prepared size.
     std::vector<int> blockSizes;
     size_t blocksRendered = 0;
+    // The device whose blocks the adapter plays, once playThroughDevice made it.
+    fake_device::Control deviceControl;
+    torvane_engine::VirtualAudioIO adapter{2, 2};
+    std::unique_ptr<fake_device::Device> device;
+    std::vector<std::vector<float>> deviceOutputs = std::vector<std::vector<float>> (2);
 };
 
 /** The frames where a click begins, from frame from on. */
@@ -549,6 +578,47 @@ TEST (SessionGrid, AStartFollowingAnOutsidePositionTakesItsBarLineAndCountsAgain
     }
 }
 
+/** The rig follows a network session of one peer at 120 BPM whose beat, at each block's first frame, is
+    the time rendered so far. */
+void followNetwork (GridRig& rig)
+{
+    auto owned = std::make_unique<link_testing::LinkWrapperDouble>();
+    auto* network = owned.get();
+    network->peers = 1;
+    rig.session->replaceLinkWrapper (std::move (owned));
+    rig.session->setLinkEnabled (true);
+    rig.outsideAt = [&rig, network] (juce::int64 frame)
+    {
+        network->phase = std::fmod ((double)frame / rig.rate * 2.0, 32.0);
+        return -1.0;
+    };
+}
+
+/** Pad B plays from the start, pad A is armed for the bar line at 1.37 s, and the rig renders 5 s;
+    answers pad B's phase jumps when pad A was armed. */
+int playPadAFromTheBarLineBesidePadB (GridRig& rig)
+{
+    rig.session->requestPadPlay (1, 0, true);
+    rig.renderUntil ((juce::int64) (rig.rate * 1.37));
+    const int jumps = rig.pad (1).getPhaseJumpCount();
+    rig.pad (0).scheduleQuantizedAction (5, 0.0);
+    rig.renderUntil ((juce::int64) (rig.rate * 5.0));
+    return jumps;
+}
+
+/** After playPadAFromTheBarLineBesidePadB: pad A started on the bar line at 2 s to the frame, and pad B
+    played on untouched, its clicks on the beats. */
+void expectBothOnTheGrid (GridRig& rig, int jumpsBefore)
+{
+    const auto barLine = (juce::int64)std::llround (rig.rate * 2.0);
+    EXPECT_NEAR ((double)firstSound (rig.left, 0), (double)(barLine + kChainDelayFrames), 1.0);
+    EXPECT_EQ (rig.pad (1).getPhaseJumpCount(), jumpsBefore);
+    const auto heardB = onsets (rig.right, rig.beatFrames() / 2, rig.beatFrames());
+    EXPECT_GE (heardB.size(), 8u);
+    for (const auto frame : heardB)
+        EXPECT_EQ ((frame - kChainDelayFrames) % rig.beatFrames(), 0) << "click at " << frame;
+}
+
 TEST (SessionGrid, BlocksOfChangingSizesFollowingAnOutsidePositionAreNoJump)
 {
     // A host's blocks vary in size (split where its events fall, empty ones among them, some longer than it
@@ -580,45 +650,46 @@ TEST (SessionGrid, BlocksOfChangingSizesFollowingAnOutsidePositionAreNoJump)
             GridRig rig (c.rate, c.prepared, {}, 0.0, c.host);
             if (changing)
                 rig.blockSizes = c.blocks;
-            link_testing::LinkWrapperDouble* network = nullptr;
-            if (!c.host)
-            {
-                auto owned = std::make_unique<link_testing::LinkWrapperDouble>();
-                network = owned.get();
-                network->peers = 1;
-                rig.session->replaceLinkWrapper (std::move (owned));
-                rig.session->setLinkEnabled (true);
-            }
-            rig.outsideAt = [&] (juce::int64 frame)
-            {
-                if (network == nullptr)
-                    return (double)frame / c.rate;
-                network->phase = std::fmod ((double)frame / c.rate * 2.0, 32.0);
-                return -1.0;
-            };
-            rig.session->requestPadPlay (1, 0, true);
-            rig.renderUntil ((juce::int64) (c.rate * 1.37));
-            const int jumps = rig.pad (1).getPhaseJumpCount();
-            rig.pad (0).scheduleQuantizedAction (5, 0.0);
-            rig.renderUntil ((juce::int64) (c.rate * 5.0));
+            if (c.host)
+                rig.outsideAt = [&c] (juce::int64 frame) { return (double)frame / c.rate; };
+            else
+                followNetwork (rig);
+            const int jumps = playPadAFromTheBarLineBesidePadB (rig);
             if (!changing)
             {
                 steady = rig.right;
                 continue;
             }
 
-            const auto barLine = (juce::int64)std::llround (c.rate * 2.0);
-            EXPECT_NEAR ((double)firstSound (rig.left, 0), (double)(barLine + kChainDelayFrames), 1.0);
-            EXPECT_EQ (rig.pad (1).getPhaseJumpCount(), jumps);
-            const auto heardB = onsets (rig.right, rig.beatFrames() / 2, rig.beatFrames());
-            EXPECT_GE (heardB.size(), 8u);
-            for (const auto frame : heardB)
-                EXPECT_EQ ((frame - kChainDelayFrames) % rig.beatFrames(), 0) << "click at " << frame;
+            expectBothOnTheGrid (rig, jumps);
             float largest = 0.0f;
             for (size_t i = (size_t)rig.beatFrames(); i < std::min (steady.size(), rig.right.size()); ++i)
                 largest = std::max (largest, std::abs (rig.right[i] - steady[i]));
             EXPECT_LT (largest, 1.0e-5f);
         }
+    }
+}
+
+TEST (SessionGrid, FollowingTheNetworkSessionTheDevicesSubBlocksTakeTheirPlacesInTheDeviceBlock)
+{
+    // The program's device adapter plays a device block in sub-blocks of 256 frames at 44.1 and 48 kHz,
+    // one right after the other: the network session's beat, taken at the moment each is computed, is
+    // the device block's first beat for all of them. Each sub-block stands that far on in the device
+    // block: pad B's loop plays on in its phase, untouched, and pad A, waiting for the bar line, starts on
+    // it to the frame.
+    struct Case
+    {
+        double rate;
+        int deviceBlock;
+    };
+    for (const Case c : {Case{48000.0, 1024}, Case{44100.0, 2048}, Case{48000.0, 768}})
+    {
+        SCOPED_TRACE (juce::String (c.rate) + " Hz, device blocks of " + juce::String (c.deviceBlock));
+        GridRig rig (c.rate, 256);
+        rig.playThroughDevice (c.deviceBlock);
+        followNetwork (rig);
+        const int jumps = playPadAFromTheBarLineBesidePadB (rig);
+        expectBothOnTheGrid (rig, jumps);
     }
 }
 
