@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 
@@ -40,11 +41,17 @@ public:
     virtual ~LinkWrapper() = default;
 
     /** Captures the session, applies the requests raised since the last block and answers the peer count
-        and the phase. Once at the start of each audio block. Audio thread: no locks or allocation. */
+        and the phase, at the moment the block will be heard. Once at the start of each audio block.
+        Audio thread: no locks or allocation. */
     virtual Timeline processAudioTimeline() noexcept = 0;
 
     /** The tempo, phase and peer count the last `processAudioTimeline` captured. Audio thread. */
     virtual void getTimelineState (double& tempo, double& phase, std::size_t& peers) const noexcept = 0;
+
+    /** How long after a block is captured its first frame is heard (the device's output latency and the
+        program's own): the block's phase is the session's beat then, as every peer's is for what it
+        plays, and requested beats fall then. Any thread. */
+    virtual void setOutputLatency (std::chrono::microseconds latency) noexcept = 0;
 
     /** Asks for a tempo (applied within 20..999 BPM by the next block; a non-finite one is ignored). Message
         thread. */

@@ -57,8 +57,10 @@ LinkWrapperImpl::~LinkWrapperImpl()
 
 LinkWrapper::Timeline LinkWrapperImpl::processAudioTimeline() noexcept
 {
+    // Every time is the moment the block will be heard, as the peers take theirs.
+    const std::chrono::microseconds latency (latencyMicros.load());
     auto state = link.captureAudioSessionState();
-    const auto now = link.clock().micros();
+    const auto now = link.clock().micros() + latency;
     const double q = quantum.load();
     bool changed = false;
 
@@ -83,7 +85,7 @@ LinkWrapper::Timeline LinkWrapperImpl::processAudioTimeline() noexcept
         link.commitAudioSessionState (state);
 
     tempo = state.tempo();
-    phase = phaseWithin (state.beatAtTime (link.clock().micros(), q), q);
+    phase = phaseWithin (state.beatAtTime (link.clock().micros() + latency, q), q);
     peerCount = link.numPeers();
     return {peerCount, phase};
 }

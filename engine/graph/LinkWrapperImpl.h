@@ -5,6 +5,7 @@
 #include <ableton/Link.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <set>
 
@@ -33,6 +34,10 @@ public:
 
     Timeline processAudioTimeline() noexcept override;
     void getTimelineState (double& tempo, double& phase, std::size_t& peers) const noexcept override;
+    void setOutputLatency (std::chrono::microseconds latency) noexcept override
+    {
+        latencyMicros.store (latency.count());
+    }
     void requestTempo (double bpm) noexcept override;
     void setEnabled (bool on) override;
     bool isEnabled() const override;
@@ -62,6 +67,7 @@ private:
     std::atomic<bool> requestTempoFlag{false};
     std::atomic<double> requestedTempo{0.0};
     std::atomic<double> requestedBeat{0.0};
+    std::atomic<std::int64_t> latencyMicros{0};
 
     // Audio thread.
     std::size_t peerCount = 0;

@@ -21,6 +21,7 @@
 #include "effects/MiniFx.h"
 #include "effects/NonFiniteGuard.h"
 #include "effects/TorvaneMiniFxFactory.h"
+#include "effects/W1LimiterCore.h"
 #include "effects/W1LimiterFx.h"
 
 #include <algorithm>
@@ -210,6 +211,7 @@ void SessionAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSiz
 
     sampleRate.store (newSampleRate, std::memory_order_relaxed);
     blockSize.store (newBlockSize, std::memory_order_relaxed);
+    measureOutputLatency();
     prepared.store (true, std::memory_order_release);
 }
 
@@ -582,6 +584,9 @@ bool SessionAudioProcessor::followLink (int pieceFrames) noexcept
     const int offset = deviceBlockOffset + pieceOffset;
     if (offset == 0)
     {
+        // The beat for the block is the one at the moment it is heard, as every peer's is.
+        link->setOutputLatency (
+            std::chrono::microseconds (outputLatencyMicros.load (std::memory_order_relaxed)));
         link->processAudioTimeline();
         link->getTimelineState (linkTempo, linkPhase, linkPeers);
     }
@@ -1270,6 +1275,21 @@ void SessionAudioProcessor::replaceLinkWrapper (std::unique_ptr<ableton_link_wra
         std::swap (link, wrapper);
     }
     wrapper.reset(); // the old one leaves the network session
+}
+
+void SessionAudioProcessor::setDeviceOutputLatency (int frames) noexcept
+{
+    deviceOutputLatency.store (std::max (0, frames), std::memory_order_relaxed);
+    measureOutputLatency();
+}
+
+void SessionAudioProcessor::measureOutputLatency() noexcept
+{
+    // What a block plays is heard after the device's latency and the output limiter's look-ahead.
+    const double rate = sampleRate.load (std::memory_order_relaxed);
+    const int frames = deviceOutputLatency.load (std::memory_order_relaxed) + fx::W1LimiterCore::kLookAhead;
+    outputLatencyMicros.store (rate > 0.0 ? std::llround ((double)frames * 1.0e6 / rate) : 0,
+                               std::memory_order_relaxed);
 }
 
 void SessionAudioProcessor::numPeersChanged (std::size_t peers)

@@ -59,7 +59,7 @@ class SessionAudioProcessor : public brio::SessionAudioProcessorBase,
                               public brio::BrioAudioProcessor,
                               public ableton_link_wrapper::LinkWrapper::Listener,
                               public FFTProvider,
-                              public DeviceBlockPieces,
+                              public DeviceFollower,
                               private RecordSampleAudioProcessor::Host
 {
 public:
@@ -141,6 +141,10 @@ public:
     /** Stores the host's play-head position for the next block; true when it differs from the stored one.
         The host's audio thread, before the block. */
     bool setHostPosition (const juce::AudioPlayHead::PositionInfo& info);
+
+    /** How late the device plays the output, which with the output limiter's look-ahead is how late the
+        network session's beat is heard. The thread that starts the device, while no block runs. */
+    void setDeviceOutputLatency (int frames) noexcept override;
 
     /** Where the next block lies in the device's block, which the device adapter plays in sub-blocks.
         Audio thread, before the block. */
@@ -475,6 +479,8 @@ private:
     // The network session's timeline as the device's or the host's block began: read once a block.
     double linkTempo = 0.0, linkPhase = 0.0;
     std::size_t linkPeers = 0;
+    std::atomic<int> deviceOutputLatency{0};          // frames
+    std::atomic<std::int64_t> outputLatencyMicros{0}; // the device's and the output limiter's
     int lastPieceFrames = 0; // the piece before this one, which an outside position moved on from
     brio::Recorder* recorder = nullptr;
     DrummingGrid* drummingGrid = nullptr;
@@ -525,6 +531,7 @@ private:
     ClockPlace clockPlace() const noexcept;
     bool outsidePositionJumped (ClockPlace before, int playedFrames, int pieceFrames,
                                 bool fromHost) const noexcept;
+    void measureOutputLatency() noexcept;
     void startOrStopClocks (bool clockRunning, bool metronomeOn) noexcept;
     void handlePadRequests() noexcept;
     PadAudioProcessor* requestedPad (int column, int row) const noexcept;

@@ -58,7 +58,7 @@ void VirtualAudioIO::audioDeviceIOCallback (const float* const* inputs, int numD
     if (processor != currentProcessor.load (std::memory_order_relaxed))
     {
         currentProcessor.store (processor, std::memory_order_relaxed);
-        pieces = dynamic_cast<DeviceBlockPieces*> (processor);
+        follower = dynamic_cast<DeviceFollower*> (processor);
     }
 
     const int capacity = workBuffer.getNumSamples();
@@ -130,8 +130,8 @@ void VirtualAudioIO::processPiece (juce::AudioProcessor& processor, int deviceOf
             channelPointers[(size_t)c] = work.getWritePointer (c) + offset;
         channelPointers[(size_t)channels] = nullptr;
         subBlock.setDataToReferTo (channelPointers.data(), channels, n);
-        if (pieces != nullptr)
-            pieces->setDeviceBlockOffset (deviceOffset + offset);
+        if (follower != nullptr)
+            follower->setDeviceBlockOffset (deviceOffset + offset);
         processor.processBlock (subBlock, midi);
         offset += n;
         length -= n;
@@ -154,11 +154,13 @@ void VirtualAudioIO::audioDeviceAboutToStart (juce::AudioIODevice* newDevice)
     // No block runs while the device starts: the processor given last is the one prepared and run.
     auto* processor = pendingProcessor.load (std::memory_order_acquire);
     currentProcessor.store (processor, std::memory_order_relaxed);
-    pieces = dynamic_cast<DeviceBlockPieces*> (processor);
+    follower = dynamic_cast<DeviceFollower*> (processor);
     const int expected = std::min (deviceBlockSize, splitThreshold);
     preparedBlockSize.store (expected, std::memory_order_relaxed);
     if (processor != nullptr)
         processor->prepareToPlay (sampleRate, expected);
+    if (follower != nullptr)
+        follower->setDeviceOutputLatency (std::max (0, newDevice->getOutputLatencyInSamples()));
     prepared.store (true, std::memory_order_release);
 }
 

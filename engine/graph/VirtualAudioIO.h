@@ -11,16 +11,21 @@
 namespace torvane_engine
 {
 
-/** A processor the adapter tells where in the device's block each of the sub-blocks it plays lies: they
-    are computed one right after the other, so only the processor can place each in the device block. */
-class DeviceBlockPieces
+/** A processor the adapter tells about the device it plays through: how late the device plays what it
+    is given, and where in the device's block each sub-block lies (they are computed one right after the
+    other, so only the processor can place each in the device block). */
+class DeviceFollower
 {
 public:
+    /** The device's output latency in frames, once the device started and the processor was prepared.
+        The thread that starts the device, while no block runs. */
+    virtual void setDeviceOutputLatency (int frames) noexcept = 0;
+
     /** The frames of the device's block before the next block processed. Audio thread. */
     virtual void setDeviceBlockOffset (int frames) noexcept = 0;
 
 protected:
-    ~DeviceBlockPieces() = default;
+    ~DeviceFollower() = default;
 };
 
 /** The device callback that runs one audio processor (the session's) inside each device block: it copies
@@ -28,7 +33,8 @@ protected:
     sample rate (256 frames at 44.1 and 48 kHz, 512 at 88.2 and 96 kHz, 1024 at 192 kHz, the device block
     at any other rate) while at least two remain, the rest as one, and copies the result to the outputs.
     Nothing is carried from one device block to the next, so no latency is added. A processor that is
-    also DeviceBlockPieces is told each sub-block's place in the device block. */
+    also a DeviceFollower is told the device's output latency and each sub-block's place in the device
+    block. */
 class VirtualAudioIO : public juce::AudioIODeviceCallback
 {
 public:
@@ -85,7 +91,7 @@ private:
     double sampleRate = 0.0;
     std::atomic<juce::AudioProcessor*> currentProcessor{nullptr};
     std::atomic<juce::AudioProcessor*> pendingProcessor{nullptr};
-    DeviceBlockPieces* pieces = nullptr; // the current processor's, when it is one
+    DeviceFollower* follower = nullptr; // the current processor's, when it is one
     juce::AudioIODevice* device = nullptr;
     std::atomic<int> subBlockSize{0};
     int splitThreshold = 0;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -108,6 +110,26 @@ TEST (LinkWrapper, ADisabledWrapperAppliesTheLastTempoRequestWithinRangeAndKeeps
     EXPECT_EQ (LinkWrapperImpl::getCurrent(), second.get());
     second.reset();
     EXPECT_EQ (LinkWrapperImpl::getCurrent(), nullptr);
+}
+
+TEST (LinkWrapper, ThePhaseIsTheSessionsBeatWhenTheBlockIsHeard)
+{
+    // At 120 BPM, told that a block is heard 100 ms after its capture, the wrapper answers the beat 0.2
+    // later than a capture without the latency (and no more than the time between the two captures
+    // adds); a beat forced then falls when the block is heard.
+    auto wrapper = LinkWrapper::create();
+    wrapper->setQuantum (32.0);
+    wrapper->forceBeat (4.0);
+    const auto before = std::chrono::steady_clock::now();
+    const double atCapture = wrapper->processAudioTimeline().phase;
+    wrapper->setOutputLatency (std::chrono::milliseconds (100));
+    const double whenHeard = wrapper->processAudioTimeline().phase;
+    const double between = std::chrono::duration<double> (std::chrono::steady_clock::now() - before).count();
+    EXPECT_GE (whenHeard - atCapture, 0.2 - 1.0e-6);
+    EXPECT_LE (whenHeard - atCapture, 0.2 + between * 2.0 + 1.0e-6);
+
+    wrapper->forceBeat (8.0);
+    EXPECT_NEAR (wrapper->processAudioTimeline().phase, 8.0, 1.0e-3);
 }
 
 TEST (LinkWrapper, AnEnabledWrapperJoinsAPeerFollowsItsTempoAndSendsItsOwn)

@@ -580,7 +580,7 @@ TEST (SessionGrid, AStartFollowingAnOutsidePositionTakesItsBarLineAndCountsAgain
 
 /** The rig follows a network session of one peer at 120 BPM whose beat, at each block's first frame, is
     the time rendered so far. */
-void followNetwork (GridRig& rig)
+link_testing::LinkWrapperDouble& followNetwork (GridRig& rig)
 {
     auto owned = std::make_unique<link_testing::LinkWrapperDouble>();
     auto* network = owned.get();
@@ -592,6 +592,7 @@ void followNetwork (GridRig& rig)
         network->phase = std::fmod ((double)frame / rig.rate * 2.0, 32.0);
         return -1.0;
     };
+    return *network;
 }
 
 /** Pad B plays from the start, pad A is armed for the bar line at 1.37 s, and the rig renders 5 s;
@@ -676,20 +677,25 @@ TEST (SessionGrid, FollowingTheNetworkSessionTheDevicesSubBlocksTakeTheirPlacesI
     // one right after the other: the network session's beat, taken at the moment each is computed, is
     // the device block's first beat for all of them. Each sub-block stands that far on in the device
     // block: pad B's loop plays on in its phase, untouched, and pad A, waiting for the bar line, starts on
-    // it to the frame.
+    // it to the frame. The network session is told when each block is heard: the device's output latency
+    // and the output limiter's look-ahead after it is captured.
     struct Case
     {
         double rate;
         int deviceBlock;
+        int latency; // the device's output latency, frames
     };
-    for (const Case c : {Case{48000.0, 1024}, Case{44100.0, 2048}, Case{48000.0, 768}})
+    for (const Case c : {Case{48000.0, 1024, 2048}, Case{44100.0, 2048, 0}, Case{48000.0, 768, 300}})
     {
         SCOPED_TRACE (juce::String (c.rate) + " Hz, device blocks of " + juce::String (c.deviceBlock));
         GridRig rig (c.rate, 256);
+        rig.deviceControl.outputLatency = c.latency;
         rig.playThroughDevice (c.deviceBlock);
-        followNetwork (rig);
+        auto& network = followNetwork (rig);
         const int jumps = playPadAFromTheBarLineBesidePadB (rig);
         expectBothOnTheGrid (rig, jumps);
+        EXPECT_EQ (network.outputLatency.load(),
+                   std::llround ((double)(c.latency + kChainDelayFrames) * 1.0e6 / c.rate));
     }
 }
 

@@ -20,6 +20,7 @@ struct Control
     int opens = 0;
     juce::String lastOpenedName;
     int lastInputChannels = -1;
+    int outputLatency = 0; // frames
     class Device* running = nullptr;
 };
 
@@ -90,7 +91,7 @@ public:
     int getCurrentBitDepth() override { return 32; }
     juce::BigInteger getActiveOutputChannels() const override { return activeOutputs; }
     juce::BigInteger getActiveInputChannels() const override { return activeInputs; }
-    int getOutputLatencyInSamples() override { return 0; }
+    int getOutputLatencyInSamples() override { return control.outputLatency; }
     int getInputLatencyInSamples() override { return 0; }
 
     /** Delivers one block of numSamples frames; outputs filled with 9 first so that zeros show. */

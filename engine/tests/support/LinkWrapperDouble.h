@@ -41,6 +41,10 @@ public:
         enabled = on;
     }
     bool isEnabled() const override { return enabled.load(); }
+    void setOutputLatency (std::chrono::microseconds latency) noexcept override
+    {
+        outputLatency = latency.count();
+    }
     void setQuantum (double beats) noexcept override { quantum = beats; }
     void requestBeat (double) noexcept override {}
     void forceBeat (double) noexcept override {}
@@ -78,6 +82,7 @@ public:
     std::atomic<std::size_t> peers{0};
     std::atomic<bool> enabled{false}, tempoRequested{false};
     std::atomic<int> captures{0}, tempoRequests{0}, switches{0};
+    std::atomic<long long> outputLatency{-1}; // microseconds; -1 until told
 
 private:
     std::mutex lock;
