@@ -180,7 +180,11 @@ void VirtualAudioIO::audioDeviceStopped()
 void VirtualAudioIO::setProcessor (juce::AudioProcessor* processor)
 {
     if (processor != nullptr && prepared.load (std::memory_order_acquire))
+    {
         processor->prepareToPlay (sampleRate, preparedBlockSize.load (std::memory_order_relaxed));
+        if (auto* given = dynamic_cast<DeviceFollower*> (processor); given != nullptr && device != nullptr)
+            given->setDeviceOutputLatency (std::max (0, device->getOutputLatencyInSamples()));
+    }
     pendingProcessor.store (processor, std::memory_order_release);
 }
 

@@ -9,16 +9,29 @@
 #include <atomic>
 #include <cstdint>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace virtual_io_test
 {
 
-/** Notes the blocks it gets and adds 1 to channel 0, 2 to channel 1, so the road through it shows. */
-class NotingProcessor : public brio::BrioAudioProcessor
+/** Notes the blocks it gets, where each lies in the device block and the device's latency, and adds 1 to
+    channel 0, 2 to channel 1, so the road through it shows. */
+class NotingProcessor : public brio::BrioAudioProcessor, public torvane_engine::DeviceFollower
 {
 public:
-    NotingProcessor() : brio::BrioAudioProcessor ("Noting", 2, 2) { blocks.reserve (64); }
+    NotingProcessor() : brio::BrioAudioProcessor ("Noting", 2, 2)
+    {
+        blocks.reserve (64);
+        offsets.reserve (64);
+    }
+
+    void setDeviceOutputLatency (int frames) noexcept override { latency = frames; }
+    void setDeviceBlockOffset (int frames) noexcept override
+    {
+        if (offsets.size() < offsets.capacity())
+            offsets.push_back (frames);
+    }
 
     void prepareToPlay (double rate, int size) override
     {
@@ -38,7 +51,8 @@ public:
                 buffer.setSample (c, i, buffer.getSample (c, i) + (float)(c + 1));
     }
 
-    std::vector<int> blocks;
+    std::vector<int> blocks, offsets;
+    int latency = -1;
     double preparedRate = 0.0;
     int preparedSize = 0;
     int prepares = 0;
@@ -54,6 +68,7 @@ struct AdapterRig
     {
         control.rate = rate;
         control.blockSize = blockSize;
+        control.outputLatency = 2 * blockSize;
         adapter.setProcessor (&processor);
         device.open (3, 3, rate, blockSize);
         device.start (&adapter);
@@ -106,6 +121,12 @@ TEST (VirtualAudioIO, DeviceBlocksAreCutIntoSubBlocksByTheSampleRate)
         EXPECT_EQ (rig.processor.blocks, c.expected);
         EXPECT_TRUE (rig.processor.aligned);
         EXPECT_EQ (rig.processor.channels, 2);
+        // Each sub-block is told where it lies in the device block, and the processor the device's latency.
+        std::vector<int> offsets;
+        for (int offset = 0; const int block : c.expected)
+            offsets.push_back (std::exchange (offset, offset + block));
+        EXPECT_EQ (rig.processor.offsets, offsets);
+        EXPECT_EQ (rig.processor.latency, 2 * c.block);
     }
 }
 
@@ -162,6 +183,7 @@ TEST (VirtualAudioIO, AProcessorGivenWhileRunningIsPreparedAndTheStopReleasesIt)
     rig.adapter.setProcessor (&second);
     EXPECT_EQ (second.prepares, 1);
     EXPECT_EQ (second.preparedSize, 512);
+    EXPECT_EQ (second.latency, 1024);
     rig.run (512);
     EXPECT_EQ (second.blocks, (std::vector<int>{256, 256}));
     EXPECT_EQ (rig.processor.releases, 0); // the previous one is neither released nor told
