@@ -211,7 +211,7 @@ void SessionAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSiz
 
     sampleRate.store (newSampleRate, std::memory_order_relaxed);
     blockSize.store (newBlockSize, std::memory_order_relaxed);
-    measureOutputLatency();
+    deriveOutputLatency();
     prepared.store (true, std::memory_order_release);
 }
 
@@ -1280,10 +1280,10 @@ void SessionAudioProcessor::replaceLinkWrapper (std::unique_ptr<ableton_link_wra
 void SessionAudioProcessor::setDeviceOutputLatency (int frames) noexcept
 {
     deviceOutputLatency.store (std::max (0, frames), std::memory_order_relaxed);
-    measureOutputLatency();
+    deriveOutputLatency();
 }
 
-void SessionAudioProcessor::measureOutputLatency() noexcept
+void SessionAudioProcessor::deriveOutputLatency() noexcept
 {
     // What a block plays is heard after the device's latency and the output limiter's look-ahead.
     const double rate = sampleRate.load (std::memory_order_relaxed);

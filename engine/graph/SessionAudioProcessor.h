@@ -531,7 +531,7 @@ private:
     ClockPlace clockPlace() const noexcept;
     bool outsidePositionJumped (ClockPlace before, int playedFrames, int pieceFrames,
                                 bool fromHost) const noexcept;
-    void measureOutputLatency() noexcept;
+    void deriveOutputLatency() noexcept;
     void startOrStopClocks (bool clockRunning, bool metronomeOn) noexcept;
     void handlePadRequests() noexcept;
     PadAudioProcessor* requestedPad (int column, int row) const noexcept;
