@@ -11,9 +11,9 @@ namespace brio
 struct WavDataChunk
 {
     bool riff64 = false;              // an RF64 file, whose sizes are in its "ds64" chunk
-    juce::int64 sizeFieldAt = 0;      // the data chunk's size field
+    juce::int64 sizeFieldAt = 0;      // where the data chunk's size field is
     juce::int64 start = 0;            // the samples' first byte
-    juce::int64 claimedBytes = 0;     // the data chunk's size field
+    juce::int64 claimedBytes = 0;     // what that size field says
     juce::int64 blockAlign = 0;       // bytes a frame, 0 when no format chunk comes before the data
     juce::int64 wholeBytesOnDisk = 0; // the samples the file holds, in whole frames
 };
