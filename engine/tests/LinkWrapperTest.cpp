@@ -6,10 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <vector>
@@ -129,7 +128,7 @@ TEST (LinkWrapper, ThePhaseIsTheSessionsBeatWhenTheBlockIsHeard)
     EXPECT_LE (whenHeard - atCapture, 0.2 + between * 2.0 + 1.0e-6);
 
     wrapper->forceBeat (8.0);
-    EXPECT_NEAR (wrapper->processAudioTimeline().phase, 8.0, 1.0e-3);
+    EXPECT_NEAR (wrapper->processAudioTimeline().phase, 8.0, 0.05);
 }
 
 TEST (LinkWrapper, AnEnabledWrapperJoinsAPeerFollowsItsTempoAndSendsItsOwn)

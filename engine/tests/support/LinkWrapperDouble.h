@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <set>
 
@@ -82,7 +83,7 @@ public:
     std::atomic<std::size_t> peers{0};
     std::atomic<bool> enabled{false}, tempoRequested{false};
     std::atomic<int> captures{0}, tempoRequests{0}, switches{0};
-    std::atomic<long long> outputLatency{-1}; // microseconds; -1 until told
+    std::atomic<std::int64_t> outputLatency{-1}; // microseconds; -1 until told
 
 private:
     std::mutex lock;
