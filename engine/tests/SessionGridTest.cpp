@@ -493,6 +493,17 @@ TEST (SessionGrid, AStartWaitingForItsBarLineWhenTheClockIsResetStartsOnTheReset
     }
 }
 
+/** Gives the rig's session a network session of the test's own with the peers, its switch on. */
+link_testing::LinkWrapperDouble& joinNetwork (GridRig& rig, int peers)
+{
+    auto owned = std::make_unique<link_testing::LinkWrapperDouble>();
+    auto& network = *owned;
+    network.peers = (std::size_t)peers;
+    rig.session->replaceLinkWrapper (std::move (owned));
+    rig.session->setLinkEnabled (true);
+    return network;
+}
+
 TEST (SessionGrid, AStartFollowingAnOutsidePositionTakesItsBarLineAndCountsAgainWhenThePositionJumps)
 {
     // The clock follows an outside position at 120 BPM (bar lines every 2 s): the plug-in's host, whose time
@@ -534,13 +545,7 @@ TEST (SessionGrid, AStartFollowingAnOutsidePositionTakesItsBarLineAndCountsAgain
         GridRig rig (c.rate, c.blockSize, {}, 0.0, c.source == Source::host);
         link_testing::LinkWrapperDouble* network = nullptr;
         if (c.source != Source::host)
-        {
-            auto owned = std::make_unique<link_testing::LinkWrapperDouble>();
-            network = owned.get();
-            network->peers = c.source == Source::network ? 1 : 0;
-            rig.session->replaceLinkWrapper (std::move (owned));
-            rig.session->setLinkEnabled (true);
-        }
+            network = &joinNetwork (rig, c.source == Source::network ? 1 : 0);
         juce::int64 movedAt = -1;
         const auto secondsAt = [&] (juce::int64 frame)
         {
@@ -582,11 +587,7 @@ TEST (SessionGrid, AStartFollowingAnOutsidePositionTakesItsBarLineAndCountsAgain
     the time rendered so far. */
 link_testing::LinkWrapperDouble& followNetwork (GridRig& rig)
 {
-    auto owned = std::make_unique<link_testing::LinkWrapperDouble>();
-    auto* network = owned.get();
-    network->peers = 1;
-    rig.session->replaceLinkWrapper (std::move (owned));
-    rig.session->setLinkEnabled (true);
+    auto* network = &joinNetwork (rig, 1);
     rig.outsideAt = [&rig, network] (juce::int64 frame)
     {
         network->phase = std::fmod ((double)frame / rig.rate * 2.0, 32.0);
