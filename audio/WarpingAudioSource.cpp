@@ -56,8 +56,11 @@ void WarpingAudioSource::prepareToPlay (int samplesPerBlockExpected, double samp
             pendingSeek.store (rescaleWarpPosition (seek, factor));
         currentPosition.store (rescaleWarpPosition (currentPosition.load(), factor));
     }
-    primedAt = kNoSeek;
     scratch->prepareToPlay (samplesPerBlockExpected, sampleRate);
+    // The scratch's preparation dropped what it had read ahead, and the chain under it may have moved
+    // with the rate: play goes on from the position reached, not from where the chain was left.
+    resetTimeStretch();
+    repositionChain (currentPosition.load());
     if (fadeBuffer.getNumSamples() < samplesPerBlockExpected + 2 * kBypassSearchFrames)
         fadeBuffer.setSize (2, samplesPerBlockExpected + 2 * kBypassSearchFrames);
     outputSampleRate = sampleRate;
@@ -144,6 +147,13 @@ double WarpingAudioSource::getPositionMs() const
     if (outputSampleRate <= 0.0)
         return 0.0;
     return (double)getNextReadPosition() * 1000.0 / outputSampleRate;
+}
+
+void WarpingAudioSource::requestBypassAtMs (double ms) noexcept
+{
+    bypassTarget = outputSampleRate > 0.0 && std::isfinite (ms)
+                       ? (juce::int64)std::floor (ms * outputSampleRate / 1000.0 + 0.5)
+                       : kNoSeek;
 }
 
 void WarpingAudioSource::seekTo (juce::int64 position, bool resetStretch)
@@ -428,22 +438,41 @@ juce::int64 WarpingAudioSource::crossFadeIntoBypass (const juce::AudioSourceChan
     connector.getNextAudioBlock (
         juce::AudioSourceChannelInfo (&fadeBuffer, 0, frames + 2 * kBypassSearchFrames));
     const int lag = findBypassLag (info);
+    const juce::int64 resumed = next + lag;
+    fadeIntoBypass (info, kBypassSearchFrames + lag, resumed);
+    return resumed;
+}
+
+juce::int64 WarpingAudioSource::crossFadeIntoBypassAt (const juce::AudioSourceChannelInfo& info,
+                                                       juce::int64 target)
+{
+    // The block fades into the media from where its first frame belongs, wherever the engine's output or
+    // the media played straight stood: play goes on from the place asked for.
+    const int frames = info.numSamples;
+    connector.setNextReadPosition (target);
+    connector.getNextAudioBlock (juce::AudioSourceChannelInfo (&fadeBuffer, 0, frames));
+    const juce::int64 resumed = target + frames;
+    fadeIntoBypass (info, 0, resumed);
+    return resumed;
+}
+
+void WarpingAudioSource::fadeIntoBypass (const juce::AudioSourceChannelInfo& info, int fadeOffset,
+                                         juce::int64 resumed)
+{
+    const int frames = info.numSamples;
     for (int c = 0; c < std::min (info.buffer->getNumChannels(), fadeBuffer.getNumChannels()); ++c)
     {
         info.buffer->applyGainRamp (c, info.startSample, frames, 1.0f, 0.0f);
-        info.buffer->addFromWithRamp (c, info.startSample,
-                                      fadeBuffer.getReadPointer (c, kBypassSearchFrames + lag), frames, 0.0f,
-                                      1.0f);
+        info.buffer->addFromWithRamp (c, info.startSample, fadeBuffer.getReadPointer (c, fadeOffset), frames,
+                                      0.0f, 1.0f);
     }
 
-    const juce::int64 resumed = next + lag;
     resetTimeStretch();
     scratch->reset();
     connector.setNextReadPosition (resumed);
     cursor->resetTo (resumed);
     stretchBypassed = true;
     scratch->setUseAlternativeSource (true);
-    return resumed;
 }
 
 juce::int64 WarpingAudioSource::advancePosition (juce::int64 position)
@@ -584,7 +613,9 @@ void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info,
     scratch->setGainFunction (kWarpingGainCurve);
 
     const bool stretching = runsStretcher();
-    const bool entersBypass = stretching && !repositioned && canCrossFadeIntoBypass (info.numSamples);
+    const juce::int64 target = std::exchange (bypassTarget, kNoSeek);
+    const bool entersBypass = (stretching || (target != kNoSeek && bypassesStretcher())) && !repositioned &&
+                              canCrossFadeIntoBypass (info.numSamples);
     if (stretching)
         timeStretch->beginBlock();
     scratch->getNextAudioBlock (info);
@@ -595,7 +626,8 @@ void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info,
 
     juce::int64 reached = advancePosition (position);
     if (entersBypass)
-        reached = crossFadeIntoBypass (info, reached);
+        reached =
+            target != kNoSeek ? crossFadeIntoBypassAt (info, target) : crossFadeIntoBypass (info, reached);
     updateEffectiveSpeed();
     currentPosition.store (reached, std::memory_order_relaxed);
 }

@@ -138,6 +138,12 @@ public:
     /** Records a seek in milliseconds. Any thread. */
     void setPositionMs (double ms);
 
+    /** Asks the next block, if it plays at the media's own speed and pitch in a stretch mode (through the
+        time-stretch engine or past it), to fade from what it plays into the media played straight from ms
+        (where the block's first frame belongs) and to go on from there without the engine. Any other block
+        forgets the request. Audio thread, before the block. */
+    void requestBypassAtMs (double ms) noexcept;
+
     /** getNextReadPosition in milliseconds; 0 before the rate is known. Any thread. */
     double getPositionMs() const;
 
@@ -204,6 +210,13 @@ public:
         return timeStretch != nullptr && modeApplied != kResampleMode && !stretchBypassed;
     }
 
+    /** Whether a stretch mode plays the media straight, past the time-stretch engine. Audio thread, or
+        under the session lock. */
+    bool bypassesStretcher() const noexcept
+    {
+        return timeStretch != nullptr && modeApplied != kResampleMode && stretchBypassed;
+    }
+
     /** The time-stretch source, or null when built without one. */
     ElastiqueAudioSource* getTimeStretchSource() noexcept { return timeStretch.get(); }
 
@@ -216,6 +229,8 @@ private:
     void updateStretchBypass (bool chainRestarts) noexcept;
     bool canCrossFadeIntoBypass (int frames) const noexcept;
     juce::int64 crossFadeIntoBypass (const juce::AudioSourceChannelInfo& info, juce::int64 reached);
+    juce::int64 crossFadeIntoBypassAt (const juce::AudioSourceChannelInfo& info, juce::int64 target);
+    void fadeIntoBypass (const juce::AudioSourceChannelInfo& info, int fadeOffset, juce::int64 resumed);
     int findBypassLag (const juce::AudioSourceChannelInfo& info) const noexcept;
 
     /** How far either side of the cursor's position the media is searched for the engine's output, and
@@ -289,6 +304,8 @@ private:
     // The engine started ahead for the next start: its position (kNoSeek when not), the ratios it was
     // started at, and whether it holds a block's worth yet.
     juce::int64 primedAt = kNoSeek;
+    // Where the next block's first frame belongs if it leaves the engine (requestBypassAtMs), or kNoSeek.
+    juce::int64 bypassTarget = kNoSeek;
     float primedStretch = 1.0f;
     double primedPitch = 1.0;
     bool primeDone = false;

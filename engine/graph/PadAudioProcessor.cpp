@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace torvane_engine
 {
@@ -1211,6 +1212,7 @@ void PadAudioProcessor::updateSpeed()
     if (padDiffers (speed, targetSpeed))
         targetSpeed = speed;
 
+    uncorrectedSpeed = speed;
     if (correctionMs != 0.0 && speed != 0.0)
     {
         const double corrected = std::clamp (speed + correctionMs / kCorrectionSpanMs, -20.0, 20.0);
@@ -1360,7 +1362,20 @@ void PadAudioProcessor::lockPhase (double playedBlockMs)
     if (std::abs (e) < correctionBoundMs)
     {
         correctionBoundMs = std::max (50.0, std::abs (e));
-        correctionMs = std::abs (e) < 0.05 ? 0.0 : std::copysign (std::log (std::abs (e) + 1.0), e);
+        // A loop at its media's own speed and pitch in a stretch mode is put on its beat by a fade into
+        // its media played straight from there: one still in the time-stretch engine (its tempo again the
+        // clock's, after a change) leaves it, and one past it (whose loop is not a whole number of frames
+        // long) stays past it. Nudged, either would play on through the engine, its timing smeared.
+        const bool offBeat = std::abs (e) >= 0.05;
+        if (!reversed && (float)uncorrectedSpeed == 1.0f && warping->getPitchRatio() == 1.0 &&
+            (warping->runsStretcher() || (offBeat && warping->bypassesStretcher())))
+        {
+            correctionMs = 0.0;
+            if (const double x = phasePositionMs (target, loopMs); std::isfinite (x))
+                warping->requestBypassAtMs (x);
+            return;
+        }
+        correctionMs = offBeat ? std::copysign (std::log (std::abs (e) + 1.0), e) : 0.0;
         return;
     }
     seekToPhase (target, loopMs);
@@ -1368,14 +1383,27 @@ void PadAudioProcessor::lockPhase (double playedBlockMs)
 
 void PadAudioProcessor::seekToPhase (double target, double loopMs)
 {
-    const auto& range = mediaSource->getLoopRangeMs();
-    const double rangeLength = range.getLength();
+    const double x = phasePositionMs (target, loopMs);
     // A range of length 0 (empty media) has nowhere to wrap into.
-    if (!(rangeLength > 0.0))
+    if (!std::isfinite (x))
     {
         correctionMs = 0.0;
         return;
     }
+    transport->setPositionMs (x);
+    envelopeSegment = 0;
+    correctionMs = 0.0;
+    phaseJumps = phaseJumps + 1;
+}
+
+double PadAudioProcessor::phasePositionMs (double target, double loopMs)
+{
+    // The media position, inside the loop range, where this block's first frame belongs at the phase
+    // target; not finite for a range of length 0.
+    const auto& range = mediaSource->getLoopRangeMs();
+    const double rangeLength = range.getLength();
+    if (!(rangeLength > 0.0))
+        return std::numeric_limits<double>::quiet_NaN();
 
     const double position = playPositionMs;
     const double cycle = 32.0 * 60000.0 / effectiveBpm;
@@ -1387,10 +1415,7 @@ void PadAudioProcessor::seekToPhase (double target, double loopMs)
         x = range.getStart() + rangeLength - std::fmod (range.getStart() - x, rangeLength);
     else if (x >= range.getEnd())
         x = range.getStart() + std::fmod (x - range.getEnd(), rangeLength);
-    transport->setPositionMs (x);
-    envelopeSegment = 0;
-    correctionMs = 0.0;
-    phaseJumps = phaseJumps + 1;
+    return x;
 }
 
 // Envelope

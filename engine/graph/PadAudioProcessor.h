@@ -438,6 +438,7 @@ private:
     int passedGridFrame (const clocks::BeatClock& clock, int numFrames) const noexcept;
     void seekPendingFraction();
     void seekToPhase (double target, double loopMs);
+    double phasePositionMs (double target, double loopMs);
     void applyEnvelope (double position, double length, int n);
     void ramp (int from, int to, double startGain, double endGain);
     double transposeRatioOf (double value) const noexcept;
@@ -530,6 +531,7 @@ private:
     bool skipCorrectionOnce = false;
     double correctionMs = 0.0;
     double correctionBoundMs = 50.0;
+    double uncorrectedSpeed = 1.0; // the speed the last block asked for, before the phase correction
     bool seekPending = false;
     std::atomic<int> phaseJumps{0};
 

@@ -700,6 +700,47 @@ TEST (SessionGrid, FollowingTheNetworkSessionTheDevicesSubBlocksTakeTheirPlacesI
     }
 }
 
+/** The clock's place, in reference ms, after each block: the frames rendered then, and the place. */
+using ClockTrail = std::vector<std::pair<juce::int64, double>>;
+
+/** Renders the rig's blocks until frames frames are rendered, keeping the clock's place after each. */
+void renderKeepingTrail (GridRig& rig, ClockTrail& trail, juce::int64 frames)
+{
+    auto& clock = rig.session->getBeatDevice (0)->getClock();
+    while (rig.rendered < frames)
+    {
+        rig.renderUntil (rig.rendered + rig.blockSize);
+        trail.emplace_back (rig.rendered, clock.getTotalPositionMs());
+    }
+}
+
+/** How far, in ms at the tempo bpm, the clock stood from its nearest beat as the output frame at was
+    played, between the places kept after the blocks around it; NaN outside them. */
+double offBeatMs (const ClockTrail& trail, juce::int64 at, double bpm)
+{
+    const auto after = std::lower_bound (trail.begin(), trail.end(), at,
+                                         [] (const auto& entry, juce::int64 f) { return entry.first < f; });
+    if (after == trail.begin() || after == trail.end())
+        return std::numeric_limits<double>::quiet_NaN();
+    const auto before = after - 1;
+    const double place = before->second + (after->second - before->second) * (double)(at - before->first) /
+                                              (double)(after->first - before->first);
+    return (place - std::round (place / 500.0) * 500.0) * 120.0 / bpm;
+}
+
+/** The clock's tempo set to bpm, told the pads `lag` frames of output later, as its delivery on the
+    message thread does. */
+void changeTempo (GridRig& rig, ClockTrail& trail, double bpm, int lag, std::initializer_list<int> columns)
+{
+    auto& clock = rig.session->getBeatDevice (0)->getClock();
+    clock.setTempo (false, bpm);
+    rig.session->setTargetBpm (bpm);
+    renderKeepingTrail (rig, trail, rig.rendered + lag);
+    clock.deliverTempoChange();
+    for (const int column : columns)
+        rig.pad (column).followClockTempo (clock);
+}
+
 TEST (SessionGrid, ATempoFollowingLoopStaysOnTheGridThroughTempoChanges)
 {
     // Pad B's loop follows the clock's tempo, stretched; the tempo changes while it plays and reaches the
@@ -723,50 +764,179 @@ TEST (SessionGrid, ATempoFollowingLoopStaysOnTheGridThroughTempoChanges)
                       juce::String (c.from) + " to " + juce::String (c.to) + " BPM, the pad told " +
                       juce::String (c.lag) + " frames later");
         GridRig rig (c.rate, c.blockSize);
-        auto& clock = rig.session->getBeatDevice (0)->getClock();
-        std::vector<std::pair<juce::int64, double>> placeAfterBlock; // frames rendered, reference ms
-        const auto render = [&] (juce::int64 until)
-        {
-            while (rig.rendered < until)
-            {
-                rig.renderUntil (rig.rendered + rig.blockSize);
-                placeAfterBlock.emplace_back (rig.rendered, clock.getTotalPositionMs());
-            }
-        };
-        const auto changeTempo = [&] (double bpm, int lag)
-        {
-            clock.setTempo (false, bpm);
-            rig.session->setTargetBpm (bpm);
-            render (rig.rendered + lag);
-            clock.deliverTempoChange();
-            rig.pad (1).followClockTempo (clock);
-        };
-        changeTempo (c.from, 0);
+        ClockTrail trail;
+        changeTempo (rig, trail, c.from, 0, {1});
         rig.session->requestPadPlay (1, 0, true);
-        render ((juce::int64) (c.rate * 6.1));
-        changeTempo (c.to, c.lag);
+        renderKeepingTrail (rig, trail, (juce::int64) (c.rate * 6.1));
+        changeTempo (rig, trail, c.to, c.lag, {1});
         const auto settled = rig.rendered + (juce::int64) (c.rate * 2.0);
-        render ((juce::int64) (c.rate * 17.0));
+        renderKeepingTrail (rig, trail, (juce::int64) (c.rate * 17.0));
 
         const auto heard = onsets (rig.right, settled, (juce::int64) (c.rate * 0.4));
         EXPECT_GE (heard.size(), 10u);
         for (const auto frame : heard)
         {
-            const auto at = frame - kChainDelayFrames;
-            const auto after =
-                std::lower_bound (placeAfterBlock.begin(), placeAfterBlock.end(), at,
-                                  [] (const auto& entry, juce::int64 f) { return entry.first < f; });
-            if (after == placeAfterBlock.begin() || after == placeAfterBlock.end())
-                continue;
-            const auto before = after - 1;
-            const double place = before->second + (after->second - before->second) *
-                                                      (double)(at - before->first) /
-                                                      (double)(after->first - before->first);
-            const double offBeatMs = (place - std::round (place / 500.0) * 500.0) * 120.0 / c.to;
-            EXPECT_LE (std::abs (offBeatMs), 4.5) << "the click at frame " << frame;
+            const double off = offBeatMs (trail, frame - kChainDelayFrames, c.to);
+            if (!std::isnan (off))
+            {
+                EXPECT_LE (std::abs (off), 4.5) << "the click at frame " << frame;
+            }
         }
         EXPECT_EQ (rig.pad (1).getPhaseJumpCount(), 0);
     }
+}
+
+/** renderKeepingTrail, answering in how many of the blocks each of the two pads played through the
+    time-stretch engine, added up. */
+int renderCountingStretchedBlocks (GridRig& rig, ClockTrail& trail, juce::int64 frames)
+{
+    int stretched = 0;
+    while (rig.rendered < frames)
+    {
+        renderKeepingTrail (rig, trail, rig.rendered + rig.blockSize);
+        for (int column = 0; column < 2; ++column)
+            stretched += rig.pad (column).getWarpingSource().runsStretcher() ? 1 : 0;
+    }
+    return stretched;
+}
+
+/** Each of the two pads' clicks from frame from on lands on the clock's beat at the tempo bpm within a
+    frame (or within offBeatToleranceMs), at the click's full level (nine times the bed after it, within
+    the share levelTolerance: a resampled click's peak moves with the interpolation), and the pads play
+    their media straight, the time-stretch engine left. */
+void expectUnstretchedOnTheBeats (GridRig& rig, const ClockTrail& trail, juce::int64 from, double bpm,
+                                  float levelTolerance = 0.02f, double offBeatToleranceMs = 0.0)
+{
+    const double toleranceMs = offBeatToleranceMs > 0.0 ? offBeatToleranceMs : 1000.0 / rig.rate;
+    const auto beat = (juce::int64)std::llround (rig.rate * 60.0 / bpm);
+    for (int column = 0; column < 2; ++column)
+    {
+        SCOPED_TRACE (column == 0 ? "pad A" : "pad B");
+        const auto& channel = column == 0 ? rig.left : rig.right;
+        const auto heard = onsets (channel, from - rig.keptFrom, beat);
+        EXPECT_GE (heard.size(), 8u);
+        for (const auto index : heard)
+        {
+            const auto frame = index + rig.keptFrom;
+            const double off = offBeatMs (trail, frame - kChainDelayFrames, bpm);
+            if (std::isnan (off) || index + 200 >= (juce::int64)channel.size())
+                continue;
+            EXPECT_LE (std::abs (off), toleranceMs + 1e-6) << "the click at frame " << frame;
+            float click = 0.0f;
+            for (auto i = index; i < index + 4; ++i)
+                click = std::max (click, channel[(size_t)i]);
+            const float bed = channel[(size_t)(index + 200)];
+            EXPECT_NEAR (click, bed * 9.0f, levelTolerance * bed * 9.0f) << "the click at frame " << frame;
+        }
+        EXPECT_FALSE (rig.pad (column).getWarpingSource().runsStretcher());
+        EXPECT_EQ (rig.pad (column).getPhaseJumpCount(), 0);
+    }
+}
+
+TEST (SessionGrid, PlayingLoopsKeepTheirPlaceWhenTheSessionIsPreparedAgain)
+{
+    // A host prepares its plug-in again while it plays (a new block size, a new rate), as the program's
+    // device adapter does when the device changes: the loops go on where they were, at the media's own
+    // speed, every click on its beat.
+    struct Case
+    {
+        double rate, newRate;
+        int blockSize, newBlockSize;
+    };
+    const Case cases[] = {{44100.0, 44100.0, 256, 256},
+                          {44100.0, 44100.0, 256, 512},
+                          {44100.0, 48000.0, 256, 512},
+                          {48000.0, 96000.0, 128, 1024},
+                          {48000.0, 22050.0, 1000, 64}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.rate) + " Hz in blocks of " + juce::String (c.blockSize) + ", then " +
+                      juce::String (c.newRate) + " Hz in blocks of " + juce::String (c.newBlockSize));
+        GridRig rig (c.rate, c.blockSize);
+        ClockTrail trail;
+        rig.session->requestPadPlay (0, 0, true);
+        rig.session->requestPadPlay (1, 0, true);
+        renderKeepingTrail (rig, trail, (juce::int64) (c.rate * 3.0));
+
+        // From here on the kept output and the trail count frames of the new rate from the preparation.
+        rig.session->releaseResources();
+        rig.session->prepareToPlay (c.newRate, c.newBlockSize);
+        const double placeThen = rig.session->getBeatDevice (0)->getClock().getTotalPositionMs();
+        rig.rate = c.newRate;
+        rig.blockSize = c.newBlockSize;
+        rig.rendered = 0;
+        rig.left.clear();
+        rig.right.clear();
+        trail.assign (1, {0, placeThen});
+        EXPECT_EQ (renderCountingStretchedBlocks (rig, trail, (juce::int64) (c.newRate * 6.0)), 0)
+            << "blocks played through the time-stretch engine";
+
+        expectUnstretchedOnTheBeats (rig, trail, 0, 120.0, c.newRate == c.rate ? 0.02f : 0.15f);
+    }
+}
+
+TEST (SessionGrid, ALoopWhoseTempoComesBackToItsMediasPlaysUnstretchedOnItsBeat)
+{
+    // Both pads follow the clock's tempo; it moves away while they play, and back to their media's own
+    // 120 BPM: from then on they play as a loop started at that tempo does, their media straight, every
+    // click on the clock's beat to the frame and at its full level, the way back without a dip.
+    struct Case
+    {
+        double rate;
+        int blockSize;
+        double away;
+        int lag;
+    };
+    const Case cases[] = {{48000.0, 256, 126.0, 0}, {44100.0, 1000, 100.0, 2000}, {48000.0, 64, 119.0, 512}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.rate) + " Hz, blocks of " + juce::String (c.blockSize) + ", away at " +
+                      juce::String (c.away) + " BPM, the pads told " + juce::String (c.lag) +
+                      " frames later");
+        GridRig rig (c.rate, c.blockSize);
+        ClockTrail trail;
+        changeTempo (rig, trail, 120.0, 0, {0, 1});
+        rig.session->requestPadPlay (0, 0, true);
+        rig.session->requestPadPlay (1, 0, true);
+        renderKeepingTrail (rig, trail, (juce::int64) (c.rate * 4.0));
+        changeTempo (rig, trail, c.away, c.lag, {0, 1});
+        renderKeepingTrail (rig, trail, (juce::int64) (c.rate * 7.0));
+        changeTempo (rig, trail, 120.0, c.lag, {0, 1});
+        const auto back = rig.rendered;
+        renderKeepingTrail (rig, trail, back + (juce::int64) (c.rate * 8.0));
+
+        // The bed under the clicks never falls below half its level on the way back.
+        for (const auto* channel : {&rig.left, &rig.right})
+        {
+            const auto bed = (*channel)[(size_t)(rig.rendered - rig.keptFrom - 1)];
+            float lowest = 1.0f;
+            for (auto i = back; i < back + (juce::int64)c.rate; ++i)
+                lowest = std::min (lowest, std::abs ((*channel)[(size_t)(i - rig.keptFrom)]));
+            EXPECT_GT (lowest, 0.5f * bed);
+        }
+        expectUnstretchedOnTheBeats (rig, trail, back + (juce::int64)c.rate, 120.0);
+    }
+}
+
+TEST (SessionGrid, ALoopAtItsOwnTempoNotAWholeNumberOfFramesLongPlaysUnstretchedOnItsBeat)
+{
+    // 128 BPM at 44.1 kHz: a bar is 82,687.5 frames, so every pass the loop ends half a frame from its bar
+    // line. It is kept there without the time-stretch engine, within the lock's own 0.05 ms.
+    const double rate = 44100.0, bpm = 128.0;
+    const double beat = rate * 60.0 / bpm;
+    const auto media = [beat] (juce::int64 frame)
+    { return std::fmod ((double)frame, beat) < 4.0 ? 0.9f : 0.1f; };
+    GridRig rig (rate, 256);
+    for (int column = 0; column < 2; ++column)
+        rig.pad (column).setMediaSource (
+            pad_test::makeFunctionMedia (media, (juce::int64)std::llround (beat * 4.0), rate), 4, bpm);
+    ClockTrail trail;
+    changeTempo (rig, trail, bpm, 0, {0, 1});
+    rig.session->requestPadPlay (0, 0, true);
+    rig.session->requestPadPlay (1, 0, true);
+    EXPECT_EQ (renderCountingStretchedBlocks (rig, trail, (juce::int64) (rate * 30.0)), 0)
+        << "blocks played through the time-stretch engine";
+    expectUnstretchedOnTheBeats (rig, trail, (juce::int64)rate, bpm, 0.02f, 0.05 + 1000.0 / rate);
 }
 
 TEST (SessionGrid, TwoPadsStartedOnDifferentBarsStayTogetherForEightMinutes)
