@@ -559,6 +559,15 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
     return true;
 }
 
+void SessionAudioProcessor::setDeviceBlockOffset (int frames) noexcept
+{
+    // Told for every sub-block, the ones that then miss the audio lock included: a place not past the last
+    // one is a new device block.
+    if (frames <= deviceBlockOffset)
+        deviceBlockBegan = true;
+    deviceBlockOffset = frames;
+}
+
 void SessionAudioProcessor::runOnFromHostPosition (int frames) noexcept
 {
     framesSinceHostPosition += hostPieceFrames;
@@ -582,8 +591,9 @@ bool SessionAudioProcessor::followLink (int pieceFrames) noexcept
     // stands as far on in the block as it lies. The clock stands where the piece ends, as its own run
     // leaves it.
     const int offset = deviceBlockOffset + pieceOffset;
-    if (offset == 0)
+    if (pieceOffset == 0 && (deviceBlockBegan || deviceBlockOffset == 0))
     {
+        deviceBlockBegan = false;
         // The beat for the block is the one at the moment it is heard, as every peer's is.
         link->setOutputLatency (
             std::chrono::microseconds (outputLatencyMicros.load (std::memory_order_relaxed)));

@@ -148,7 +148,7 @@ public:
 
     /** Where the next block lies in the device's block, which the device adapter plays in sub-blocks.
         Audio thread, before the block. */
-    void setDeviceBlockOffset (int frames) noexcept override { deviceBlockOffset = frames; }
+    void setDeviceBlockOffset (int frames) noexcept override;
 
     /** Turns host sync on or off; only in the plug-in build. Any thread. */
     void setHostSyncEnabled (bool on) noexcept;
@@ -476,9 +476,11 @@ private:
     int hostPieceFrames = 0;
     int pieceOffset = 0;       // the frames of a host block longer than prepared before the piece it plays
     int deviceBlockOffset = 0; // the frames of the device's block before this block (the adapter's)
-    // The network session's timeline as the device's or the host's block began: read once a block.
+    // The network session's timeline as the device's or the host's block began: read once a block, by
+    // the block's first piece that plays (one that missed the audio lock does not).
     double linkTempo = 0.0, linkPhase = 0.0;
     std::size_t linkPeers = 0;
+    bool deviceBlockBegan = true;                     // since the timeline was last read
     std::atomic<int> deviceOutputLatency{0};          // frames
     std::atomic<std::int64_t> outputLatencyMicros{0}; // the device's and the output limiter's
     int lastPieceFrames = 0; // the piece before this one, which an outside position moved on from

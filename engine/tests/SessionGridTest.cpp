@@ -18,8 +18,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace session_grid_test
@@ -697,6 +699,69 @@ TEST (SessionGrid, FollowingTheNetworkSessionTheDevicesSubBlocksTakeTheirPlacesI
         expectBothOnTheGrid (rig, jumps);
         EXPECT_EQ (network.outputLatency.load(),
                    std::llround ((double)(c.latency + kChainDelayFrames) * 1.0e6 / c.rate));
+    }
+}
+
+TEST (SessionGrid, FollowingTheNetworkSessionADeviceBlockWhoseFirstSubBlocksMissTheLockKeepsItsBeat)
+{
+    // The adapter's device block of four sub-blocks, the network session's beat at its first frame; a
+    // command thread holds the audio lock through the first sub-block or two of one device block, which
+    // are silent. The sub-blocks after them take the network's beat for their own device block, not the
+    // one before: pad B's loop plays on in its phase, every click on the beat.
+    for (const int missed : {1, 2})
+    {
+        SCOPED_TRACE (juce::String (missed) + " sub-blocks missed");
+        GridRig rig (48000.0, 256);
+        auto& network = joinNetwork (rig, 1);
+        auto& follower = static_cast<torvane_engine::DeviceFollower&> (*rig.session);
+        juce::AudioBuffer<float> subBlock (2, 256);
+        const auto playDeviceBlock = [&] (int subBlocksMissed)
+        {
+            network.phase = std::fmod ((double)rig.rendered / rig.rate * 2.0, 32.0);
+            for (int k = 0; k < 4; ++k)
+            {
+                follower.setDeviceBlockOffset (k * 256);
+                subBlock.clear();
+                if (k < subBlocksMissed)
+                {
+                    std::promise<void> held, done;
+                    std::thread holder (
+                        [&]
+                        {
+                            const juce::ScopedLock audio (rig.session->getAudioLock());
+                            held.set_value();
+                            done.get_future().wait();
+                        });
+                    held.get_future().wait();
+                    rig.session->processBlock (subBlock, rig.midi);
+                    done.set_value();
+                    holder.join();
+                }
+                else
+                    rig.session->processBlock (subBlock, rig.midi);
+                for (int i = 0; i < 256; ++i, ++rig.rendered)
+                {
+                    rig.left.push_back (subBlock.getSample (0, i));
+                    rig.right.push_back (subBlock.getSample (1, i));
+                }
+            }
+        };
+        rig.session->requestPadPlay (1, 0, true);
+        while (rig.rendered < 48000)
+            playDeviceBlock (0);
+        const int jumps = rig.pad (1).getPhaseJumpCount();
+        playDeviceBlock (missed);
+        while (rig.rendered < 48000 * 5)
+            playDeviceBlock (0);
+
+        EXPECT_EQ (rig.session->getMissedBlockCount(), missed);
+        // Two silent sub-blocks are a move by more than twice the piece played, which the loop takes as the
+        // network's jump and follows with one seek.
+        EXPECT_EQ (rig.pad (1).getPhaseJumpCount() - jumps, missed == 1 ? 0 : 1);
+        const auto heardB = onsets (rig.right, rig.beatFrames() / 2, rig.beatFrames());
+        EXPECT_GE (heardB.size(), 8u);
+        for (const auto frame : heardB)
+            EXPECT_EQ ((frame - kChainDelayFrames) % rig.beatFrames(), 0) << "click at " << frame;
     }
 }
 
