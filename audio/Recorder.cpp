@@ -134,6 +134,11 @@ void Recorder::setSampleRate (double rate)
     thread.setSampleRate (rate);
 }
 
+double Recorder::getSampleRate() const noexcept
+{
+    return thread.getSampleRate();
+}
+
 void Recorder::setQuality (int quality)
 {
     thread.setQuality (quality);

@@ -75,6 +75,9 @@ public:
     void setSampleRate (double rate);
     void setQuality (int quality);
 
+    /** The sample rate of new files, and of the take while one runs. While no take starts. */
+    double getSampleRate() const noexcept;
+
     /** Chooses the file format: 0 WAV, 1 AIFF, 2 Ogg Vorbis, 3 FLAC, 4 AAC; other codes are stored and
         change nothing. The same code twice builds nothing. */
     void setFormat (int code);

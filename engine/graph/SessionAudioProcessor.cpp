@@ -160,6 +160,12 @@ SessionAudioProcessor::~SessionAudioProcessor()
 
 void SessionAudioProcessor::prepareToPlay (double newSampleRate, int newBlockSize)
 {
+    // A take records at the rate it started at: one still running when the session is prepared at another
+    // (a host's new rate) ends here, whole, before a frame of the new rate reaches it.
+    if (recorder != nullptr && (recorder->isRecording() || recorder->isWaitingForSignal()) &&
+        recorder->getSampleRate() != newSampleRate)
+        context.stopRecording();
+
     const audio::ProcessSetup setup{newSampleRate, newBlockSize};
     for (auto& group : groups)
         group->prepareToPlay (newSampleRate, newBlockSize);

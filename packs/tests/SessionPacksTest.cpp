@@ -1307,3 +1307,49 @@ TEST (SessionPacks, HeldMissingFilesWaitAndShowTogetherWhenLetGo)
     session.getMissingFilesWindow().exitModalState (0);
     testing_support::drainMessages (std::chrono::milliseconds (20));
 }
+
+TEST (SessionPacks, ATakeEndsWholeWhenTheSessionIsPreparedAtAnotherRate)
+{
+    // A host prepares the plug-in again while a take records: at the take's rate (a new block size) the
+    // take goes on; at another rate it ends there, its file holding what was played at its own rate, never
+    // a second's frames at another rate read as its own.
+    SessionWorld world ({});
+    auto& session = world.build();
+    auto& recorder = *brio::Recorder::getInstance();
+    testing_support::TempDirectory folder;
+    recorder.setFormat (0);
+    recorder.setBaseOutputPath (folder.getFolder().getFullPathName());
+    auto& processor = *session.getAudioProcessor();
+    juce::MidiBuffer midi;
+    const auto play = [&] (int blocks, int blockSize)
+    {
+        juce::AudioBuffer<float> block (2, blockSize);
+        for (int b = 0; b < blocks; ++b)
+        {
+            block.clear();
+            processor.processBlock (block, midi);
+        }
+    };
+    processor.prepareToPlay (48000.0, 256);
+    ASSERT_TRUE (session.startRecording());
+    play (100, 256);
+    processor.releaseResources();
+    processor.prepareToPlay (48000.0, 512);
+    EXPECT_TRUE (recorder.isRecording() || recorder.isWaitingForSignal());
+    play (50, 512);
+    processor.releaseResources();
+    processor.prepareToPlay (44100.0, 512);
+    EXPECT_FALSE (recorder.isRecording() || recorder.isWaitingForSignal());
+    play (86, 512);
+    session.stopRecording();
+
+    const auto takes = folder.getFolder().findChildFiles (juce::File::findFiles, true, "*.wav");
+    ASSERT_EQ (takes.size(), 1);
+    juce::WavAudioFormat wav;
+    const std::unique_ptr<juce::AudioFormatReader> take (
+        wav.createReaderFor (takes.getFirst().createInputStream().release(), true));
+    ASSERT_NE (take, nullptr);
+    EXPECT_EQ (take->sampleRate, 48000.0);
+    EXPECT_EQ (take->lengthInSamples, 100 * 256 + 50 * 512);
+    processor.releaseResources();
+}
