@@ -19,6 +19,9 @@ namespace
     constexpr double kPadEpsilon = 2.220446049250313e-16;
     constexpr double kMediaBpmScale = 999.99;
     constexpr double kCorrectionSpanMs = 50.0;
+    // How near the clock's tempo is taken for the media's own: closer than the network session's tempo
+    // comes (whole microseconds a beat, 8.3e-6 of it at most) and than the lock's 0.05 ms a bar can tell.
+    constexpr double kOwnTempoTolerance = 1.0e-5;
     constexpr double kMinimumLoopMs = 16.0;
     /** A stretcher's start lead from the pad's name: 0 to 511 output frames (about two of the engine's
         hops), spread by the name's hash (the high bits of a multiplicative hash). */
@@ -1199,6 +1202,10 @@ void PadAudioProcessor::updateSpeed()
     double ratio = 1.0;
     if (mediaBpm != 0.0 && b != 0.0 && followTempo >= 0.0)
         ratio = followTempo / b;
+    // A clock a hair from the media's own tempo (a network session's 127 BPM arrives as 126.99998) plays
+    // the media at its own speed, kept on the beat by the phase lock, not through the time-stretch engine.
+    if (std::abs (ratio - 1.0) < kOwnTempoTolerance)
+        ratio = 1.0;
     if (!editLoop && (b <= 0.0 || !tempoFollow))
         ratio = speedFactor;
 

@@ -983,25 +983,39 @@ TEST (SessionGrid, ALoopWhoseTempoComesBackToItsMediasPlaysUnstretchedOnItsBeat)
     }
 }
 
-TEST (SessionGrid, ALoopAtItsOwnTempoNotAWholeNumberOfFramesLongPlaysUnstretchedOnItsBeat)
+TEST (SessionGrid, ALoopAtItsMediasOwnTempoPlaysUnstretchedOnItsBeat)
 {
-    // 128 BPM at 44.1 kHz: a bar is 82,687.5 frames, so every pass the loop ends half a frame from its bar
-    // line. It is kept there without the time-stretch engine, within the lock's own 0.05 ms.
-    const double rate = 44100.0, bpm = 128.0;
-    const double beat = rate * 60.0 / bpm;
-    const auto media = [beat] (juce::int64 frame)
-    { return std::fmod ((double)frame, beat) < 4.0 ? 0.9f : 0.1f; };
-    GridRig rig (rate, 256);
-    for (int column = 0; column < 2; ++column)
-        rig.pad (column).setMediaSource (
-            pad_test::makeFunctionMedia (media, (juce::int64)std::llround (beat * 4.0), rate), 4, bpm);
-    ClockTrail trail;
-    changeTempo (rig, trail, bpm, 0, {0, 1});
-    rig.session->requestPadPlay (0, 0, true);
-    rig.session->requestPadPlay (1, 0, true);
-    EXPECT_EQ (renderCountingStretchedBlocks (rig, trail, (juce::int64) (rate * 30.0)), 0)
-        << "blocks played through the time-stretch engine";
-    expectUnstretchedOnTheBeats (rig, trail, (juce::int64)rate, bpm, 0.02f, 0.05 + 1000.0 / rate);
+    // The clock at the loop's own tempo, where a bar is no whole number of frames (128 BPM at 44.1 kHz:
+    // 82,687.5 frames, so every pass ends half a frame from the bar line), or at the tempo as a network
+    // session gives it (whole microseconds a beat: 127 BPM arrives as 126.99998). The loop is kept on its
+    // beat without the time-stretch engine, within the lock's own 0.05 ms.
+    struct Case
+    {
+        double rate, bpm;
+        bool fromNetwork;
+    };
+    for (const Case c : {Case{44100.0, 128.0, false}, Case{48000.0, 127.0, true}, Case{44100.0, 123.0, true}})
+    {
+        const double clockBpm = c.fromNetwork ? 60.0e6 / (double)std::llround (60.0e6 / c.bpm) : c.bpm;
+        SCOPED_TRACE (juce::String (c.rate) + " Hz, " + juce::String (c.bpm) + " BPM media, the clock at " +
+                      juce::String (clockBpm, 6));
+        const double beat = c.rate * 60.0 / c.bpm;
+        const auto media = [beat] (juce::int64 frame)
+        { return std::fmod ((double)frame, beat) < 4.0 ? 0.9f : 0.1f; };
+        GridRig rig (c.rate, 256);
+        for (int column = 0; column < 2; ++column)
+            rig.pad (column).setMediaSource (
+                pad_test::makeFunctionMedia (media, (juce::int64)std::llround (beat * 4.0), c.rate), 4,
+                c.bpm);
+        ClockTrail trail;
+        changeTempo (rig, trail, clockBpm, 0, {0, 1});
+        rig.session->requestPadPlay (0, 0, true);
+        rig.session->requestPadPlay (1, 0, true);
+        EXPECT_EQ (renderCountingStretchedBlocks (rig, trail, (juce::int64) (c.rate * 30.0)), 0)
+            << "blocks played through the time-stretch engine";
+        expectUnstretchedOnTheBeats (rig, trail, (juce::int64)c.rate, clockBpm, 0.02f,
+                                     0.05 + 1000.0 / c.rate);
+    }
 }
 
 TEST (SessionGrid, TwoPadsStartedOnDifferentBarsStayTogetherForEightMinutes)
