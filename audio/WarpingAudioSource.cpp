@@ -526,6 +526,7 @@ void WarpingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& 
     playingSeen = playing;
     const bool glideJustAsked = glideAsked && !glideOn;
     glideOn = glideAsked;
+    const juce::int64 target = std::exchange (bypassTarget, kNoSeek);
     // Play goes on from an engine started ahead only in the block that starts it.
     startPrimed = playing && primedAt != kNoSeek;
     if (playing)
@@ -541,7 +542,7 @@ void WarpingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& 
         if (glideOn && useCurve && warpingMode == kResampleMode)
             renderGlide (info, playingChanged, glideJustAsked);
         else
-            renderWarped (info, playingChanged);
+            renderWarped (info, playingChanged, target);
     }
 
     // After a glide stopped to zero, speed changes landed at once for a block; the default ramp returns.
@@ -552,7 +553,8 @@ void WarpingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& 
     }
 }
 
-void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info, bool playingChanged)
+void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info, bool playingChanged,
+                                       juce::int64 target)
 {
     const int oldMode = modeApplied;
     const int newMode = warpingMode;
@@ -613,7 +615,6 @@ void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info,
     scratch->setGainFunction (kWarpingGainCurve);
 
     const bool stretching = runsStretcher();
-    const juce::int64 target = std::exchange (bypassTarget, kNoSeek);
     const bool entersBypass = (stretching || (target != kNoSeek && bypassesStretcher())) && !repositioned &&
                               canCrossFadeIntoBypass (info.numSamples);
     if (stretching)

@@ -245,7 +245,7 @@ private:
     juce::int64 advancePosition (juce::int64 position);
     void deriveSpeedRampTime() noexcept;
     void renderChain (const juce::AudioSourceChannelInfo& info, int offset, int frames);
-    void renderWarped (const juce::AudioSourceChannelInfo& info, bool playingChanged);
+    void renderWarped (const juce::AudioSourceChannelInfo& info, bool playingChanged, juce::int64 target);
     void renderGlide (const juce::AudioSourceChannelInfo& info, bool playingChanged, bool glideJustAsked);
     void rebuildGlide (int steps);
     void renderGlideChunk (const juce::AudioSourceChannelInfo& info, int offset, int frames);

@@ -19,8 +19,9 @@ namespace
     constexpr double kPadEpsilon = 2.220446049250313e-16;
     constexpr double kMediaBpmScale = 999.99;
     constexpr double kCorrectionSpanMs = 50.0;
-    // How near the clock's tempo is taken for the media's own: closer than the network session's tempo
-    // comes (whole microseconds a beat, 8.3e-6 of it at most) and than the lock's 0.05 ms a bar can tell.
+    // A clock's tempo within this share of the media's own is taken for it: a network session's tempo is
+    // off by up to 8.3e-6 (it travels as whole microseconds a beat), and the drift left, 0.6 ms a minute
+    // at most, is the phase lock's to take up.
     constexpr double kOwnTempoTolerance = 1.0e-5;
     constexpr double kMinimumLoopMs = 16.0;
     /** A stretcher's start lead from the pad's name: 0 to 511 output frames (about two of the engine's
