@@ -98,6 +98,10 @@ void RecordSampleAudioProcessor::setRecordingParam (bool on) noexcept
 
 void RecordSampleAudioProcessor::prepareToPlay (double rate, int size)
 {
+    // A take holds frames of the rate it was made at: one recording when the processor is prepared at
+    // another rate ends where it is, rather than go on with frames of the new rate.
+    if (rate != sampleRate && recordingOn())
+        stopRecording();
     sampleRate = rate;
     blockSize = size;
     if (scratch.getNumChannels() != 2 || scratch.getNumSamples() != size)
@@ -110,6 +114,7 @@ void RecordSampleAudioProcessor::makeTake (Take& take, int length)
     auto buffer = std::make_unique<juce::AudioBuffer<float>> (2, length);
     buffer->clear();
     take.buffer = buffer.get();
+    take.rate = sampleRate;
     juce::AudioFormatReader* reader = new AudioBufferReader (std::move (buffer), sampleRate);
     int error = 0;
     take.source =
@@ -464,9 +469,9 @@ void RecordSampleAudioProcessor::writeTake (Take& take)
         return;
     const int length = take.buffer->getNumSamples();
     auto writer = std::make_unique<brio::SampleMemoryReadWriterFromReader> (
-        new AudioBufferReader (take.buffer, sampleRate), 0, length, 0, sampleRate);
+        new AudioBufferReader (take.buffer, take.rate), 0, length, 0, take.rate);
     auto* stream = outputStream.get();
-    if (!writer->writeTo (stream, "wav", take.buffer->getNumChannels(), 16, &writeDone, sampleRate, this))
+    if (!writer->writeTo (stream, "wav", take.buffer->getNumChannels(), 16, &writeDone, take.rate, this))
     {
         // No writer on this stream: nothing will call back; end as for a failed write.
         outputStream.reset();

@@ -121,6 +121,7 @@ private:
     {
         juce::AudioBuffer<float>* buffer = nullptr; // owned by the source's reader
         brio::MediaSource* source = nullptr;        // owned here until installed in the pad for good
+        double rate = 0.0;                          // the sample rate of its frames
     };
 
     Host& host;

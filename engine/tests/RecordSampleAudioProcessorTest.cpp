@@ -308,6 +308,35 @@ TEST (RecordSampleAudioProcessor, OverdubLayersOverMediaAndWritesTheLastComplete
     EXPECT_NEAR (samples.getSample (1, 30000), 0.6f, 0.02f);
 }
 
+TEST (RecordSampleAudioProcessor, ATakeRecordingWhenPreparedAtAnotherRateEndsThereAtItsOwnRate)
+{
+    // The session prepared again at 48 kHz (a host's new rate) 80 blocks into a take at 44.1 kHz: the take
+    // ends there, its WAV at its own rate with what it took before, nothing of the new rate in it.
+    RecordRig rig;
+    const auto wav = rig.file ("take.wav");
+    ASSERT_TRUE (rig.recorder.prepareRecording (&rig.pad, wav.createOutputStream(), 4, false, false));
+    rig.recorder.startRecording();
+    for (int b = 0; b < 80; ++b)
+        rig.run (0.25f);
+    {
+        const juce::ScopedLock audio (rig.context.lock);
+        rig.recorder.releaseResources();
+        rig.recorder.prepareToPlay (48000.0, kRecordBlock);
+    }
+    EXPECT_FALSE (rig.recorder.isRecording());
+    EXPECT_FALSE (rig.pad.isRecording());
+    for (int b = 0; b < 100; ++b)
+        rig.run (0.5f);
+    ASSERT_TRUE (rig.finish());
+    EXPECT_EQ (rig.host.inserts, 1);
+    EXPECT_EQ (rig.soxiValue (wav, "-r"), 44100);
+    const auto samples = rig.readWav (wav);
+    ASSERT_GT (samples.getNumSamples(), 80 * kRecordBlock);
+    for (int i : {0, 20000, 80 * kRecordBlock - 1})
+        EXPECT_NEAR (samples.getSample (0, i), 0.25f, 1.0e-3f) << i;
+    EXPECT_LT (samples.getMagnitude (0, samples.getNumSamples()), 0.26f);
+}
+
 TEST (RecordSampleAudioProcessor, CancellingMidTakeOrAfterTheStopFreesEachTakeOnce)
 {
     RecordRig rig;
