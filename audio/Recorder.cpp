@@ -342,6 +342,12 @@ void Recorder::stop()
 
         notifyAll (*this, [] (RecorderListener& l) { l.recorderEndHistorySession(); });
     }
+    else if (thread.isThreadRunning())
+    {
+        // A paused take whose files were closed already (the device went): its worker ends with it, so
+        // that the next take prepares a sink no thread is reading.
+        thread.stopWorker();
+    }
 
     refresh();
     deliverEndOfRecording (result);

@@ -1250,6 +1250,7 @@ TEST (SessionPacks, TheRecordersFilesCloseOnlyWhileNothingRecords)
 
     recorder.getCallback()->audioDeviceStopped();
     recorder.stop();
+    EXPECT_FALSE (thread.isThreadRunning()) << "the take's worker ends with it";
     session.getAudioProcessor()->releaseResources();
 }
 
