@@ -121,15 +121,21 @@ struct GridRig
             }
             else
                 session->processBlock (block, midi);
-            for (int i = 0; i < size; ++i, ++rendered)
-            {
-                if (rendered < keepFrom)
-                    continue;
-                if (left.empty())
-                    keptFrom = rendered;
-                left.push_back (block.getSample (0, i));
-                right.push_back (block.getSample (1, i));
-            }
+            keep (block, size, keepFrom);
+        }
+    }
+
+    /** Counts the block's first frames as rendered, keeping those from frame keepFrom on. */
+    void keep (const juce::AudioBuffer<float>& rendition, int frames, juce::int64 keepFrom = 0)
+    {
+        for (int i = 0; i < frames; ++i, ++rendered)
+        {
+            if (rendered < keepFrom)
+                continue;
+            if (left.empty())
+                keptFrom = rendered;
+            left.push_back (rendition.getSample (0, i));
+            right.push_back (rendition.getSample (1, i));
         }
     }
 
@@ -167,6 +173,15 @@ std::vector<juce::int64> onsets (const std::vector<float>& channel, juce::int64 
             (found.empty() || i - found.back() > spacing / 2))
             found.push_back (i);
     return found;
+}
+
+/** The loudest of the click's four frames from frame onset on. */
+float clickPeak (const std::vector<float>& channel, juce::int64 onset)
+{
+    float peak = 0.0f;
+    for (auto i = onset; i < onset + 4; ++i)
+        peak = std::max (peak, channel[(size_t)i]);
+    return peak;
 }
 
 /** The first frame from frame from on that is not silent. */
@@ -265,10 +280,7 @@ TEST (SessionGrid, QuantisedPadsPlayEveryClickOnTheClocksBeatToTheFrame)
                         if (frame + 200 >= (juce::int64)channel.size())
                             continue;
                         const auto bed = channel[(size_t)(frame + 200)];
-                        float click = 0.0f;
-                        for (auto i = frame; i < frame + 4; ++i)
-                            click = std::max (click, channel[(size_t)i]);
-                        EXPECT_NEAR (click, bed * 9.0f, 0.02f * bed * 9.0f)
+                        EXPECT_NEAR (clickPeak (channel, frame), bed * 9.0f, 0.02f * bed * 9.0f)
                             << (heard == &heardA ? "pad A" : "pad B") << "'s click at frame " << frame;
                     }
                 }
@@ -739,11 +751,7 @@ TEST (SessionGrid, FollowingTheNetworkSessionADeviceBlockWhoseFirstSubBlocksMiss
                 }
                 else
                     rig.session->processBlock (subBlock, rig.midi);
-                for (int i = 0; i < 256; ++i, ++rig.rendered)
-                {
-                    rig.left.push_back (subBlock.getSample (0, i));
-                    rig.right.push_back (subBlock.getSample (1, i));
-                }
+                rig.keep (subBlock, 256);
             }
         };
         rig.session->requestPadPlay (1, 0, true);
@@ -887,11 +895,9 @@ void expectUnstretchedOnTheBeats (GridRig& rig, const ClockTrail& trail, juce::i
             if (std::isnan (off) || index + 200 >= (juce::int64)channel.size())
                 continue;
             EXPECT_LE (std::abs (off), toleranceMs + 1e-6) << "the click at frame " << frame;
-            float click = 0.0f;
-            for (auto i = index; i < index + 4; ++i)
-                click = std::max (click, channel[(size_t)i]);
             const float bed = channel[(size_t)(index + 200)];
-            EXPECT_NEAR (click, bed * 9.0f, levelTolerance * bed * 9.0f) << "the click at frame " << frame;
+            EXPECT_NEAR (clickPeak (channel, index), bed * 9.0f, levelTolerance * bed * 9.0f)
+                << "the click at frame " << frame;
         }
         EXPECT_FALSE (rig.pad (column).getWarpingSource().runsStretcher());
         EXPECT_EQ (rig.pad (column).getPhaseJumpCount(), 0);
