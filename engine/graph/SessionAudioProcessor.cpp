@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -57,6 +58,7 @@ namespace
 
     /** The kind of preset catalogue every mini effect of the mixer offers. */
     constexpr int kMixerMiniFxKind = 1;
+    constexpr double kHighestTempo = 999.99; // "Target BPM" at its top
 
     /** The processor whose group the calling thread renders in a fan-out, and that group's index. */
     struct RenderingGroup
@@ -515,6 +517,11 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
     // The rest of a host block already followed, or a host that says where it is only when that changes
     // (an LV2 host's time:Position): the clock runs on from the last position it gave. Held still, the
     // clock would leap at the host's next position, a jump every pad in time with it would follow.
+    // A time that is not a number or infinite says nothing of where the host is: the clock runs on as well.
+    const auto givenTime = hostPosition.getTimeInSeconds();
+    const bool noTime = givenTime.hasValue() && !std::isfinite (*givenTime);
+    if (pieceOffset == 0 && noTime && hostWasPlaying)
+        newHostPosition = false;
     if (pieceOffset > 0 || !newHostPosition)
     {
         if (hostWasPlaying)
@@ -522,8 +529,9 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
         return true;
     }
 
-    // A position without time counts as time 0; without tempo the clock keeps its own.
-    const double time = hostPosition.getTimeInSeconds().orFallback (0.0);
+    // A position without time counts as time 0; without tempo the clock keeps its own, as it does for a
+    // tempo that is none (not above 0, not a number); one past the session's range plays at its top.
+    const double time = noTime ? 0.0 : givenTime.orFallback (0.0);
     if (!hostWasPlaying)
     {
         hostWasPlaying = true;
@@ -543,9 +551,10 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
 
     newHostPosition = false;
     storeFromBlock (bypassClockParam, 0.0f);
-    const auto bpm = hostPosition.getBpm();
-    if (bpm.hasValue())
+    std::optional<double> bpm;
+    if (const auto given = hostPosition.getBpm(); given.hasValue() && *given > 0.0 && std::isfinite (*given))
     {
+        bpm = std::min (*given, kHighestTempo);
         storeFromBlock (targetBpmParam, (float)(*bpm / 999.99));
     }
     lastHostTime = time;
@@ -558,7 +567,7 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
     for (auto& device : beatDevices)
     {
         auto& clock = device->getClock();
-        if (bpm.hasValue())
+        if (bpm.has_value())
             clock.setTempo (false, *bpm);
         clock.setPositionMs (std::max (0.0, time * 1000.0 + pieceMs));
     }

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <thread>
 #include <memory>
@@ -558,6 +559,53 @@ TEST (SessionAudioProcessorBlock, AHostThatSaysWhereItIsOnlyWhenThatChangesIsRew
     rig.render();
     EXPECT_EQ (rig.context.stopAlls, 2);
     EXPECT_NEAR (rig.clock().getPositionMs(), further * 1000.0 + blockMs, 1e-6);
+}
+
+TEST (SessionAudioProcessorBlock, AHostPositionThatIsNoTimeOrNoTempoLeavesTheClockRunningOnAtItsOwn)
+{
+    SessionRig rig (true);
+    auto& session = *rig.session;
+    rig.giveMedia (rig.pad());
+    session.setHostPosition (hostAt (true, 10.0, 100.0));
+    rig.render();
+    const double blockMs = kSessionBlock * 1000.0 / kSessionRate; // the clock stands where the block ends
+
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        double seconds, bpm;
+        bool timeKept; // the time is one: the clock goes there, else it runs on
+        double tempo;  // the clock's tempo after it
+    };
+    const Case cases[] = {
+        {nan, 100.0, false, 100.0}, {inf, 100.0, false, 100.0}, {-inf, 100.0, false, 100.0},
+        {12.0, nan, true, 100.0},   {13.0, inf, true, 100.0},   {14.0, -inf, true, 100.0},
+        {15.0, 0.0, true, 100.0},   {16.0, -5.0, true, 100.0},  {17.0, 1e300, true, 999.99},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.seconds) + " s at " + juce::String (c.bpm) + " BPM");
+        const double before = rig.clock().getPositionMs();
+        session.setHostPosition (hostAt (true, c.seconds, c.bpm));
+        const auto& out = rig.render (0.5f);
+        for (int ch = 0; ch < out.getNumChannels(); ++ch)
+            for (int i = 0; i < out.getNumSamples(); ++i)
+                ASSERT_TRUE (std::isfinite (out.getSample (ch, i)));
+        EXPECT_TRUE (rig.clock().isRunning());
+        EXPECT_NEAR (rig.clock().getValue (0), c.tempo, 1e-3);
+        EXPECT_NEAR (session.getTargetBpm(), c.tempo, 1e-2);
+        EXPECT_TRUE (std::isfinite (rig.clock().getTotalPositionMs()));
+        EXPECT_NEAR (rig.clock().getPositionMs(),
+                     c.timeKept ? c.seconds * 1000.0 + blockMs : before + blockMs, 1e-6);
+        EXPECT_EQ (rig.context.stopAlls, 1); // the first start only: no position here is a rewind
+    }
+
+    // The next sane position is followed as ever.
+    session.setHostPosition (hostAt (true, 30.0, 120.0));
+    rig.render();
+    EXPECT_NEAR (rig.clock().getValue (0), 120.0, 1e-9);
+    EXPECT_NEAR (rig.clock().getPositionMs(), 30000.0 + blockMs, 1e-6);
 }
 
 TEST (SessionAudioProcessorBlock, NothingAfterTheOutputLimiterTakesTheOutputPastFullScale)
