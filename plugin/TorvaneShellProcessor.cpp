@@ -5,6 +5,8 @@
 #include "foundation/vice/MessageThreadCall.h"
 #include "plugin/HeldCancellation.h"
 
+#include <algorithm>
+
 namespace
 {
 juce::AudioParameterFloat* addHostParameter (juce::AudioProcessor& processor, const juce::String& id,
@@ -85,6 +87,7 @@ void TorvaneShellProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
 {
     storedSampleRate = sampleRate;
     storedBlockSize = maximumBlockSize;
+    stereoScratch.setSize (2, std::max (maximumBlockSize, 0), false, false, true);
     {
         // A real processor being made now is prepared by its maker with these values.
         const juce::ScopedLock making (lock);
@@ -110,10 +113,41 @@ void TorvaneShellProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         [&]
         {
             if (auto* real = getRealProcessor(); real != nullptr && isPrepared())
-                real->processBlock (buffer, midi);
+                playThrough (*real, buffer, midi);
             else
                 silenceBlock (buffer, midi);
         });
+}
+
+void TorvaneShellProcessor::playThrough (TorvaneAudioProcessor& real, juce::AudioBuffer<float>& buffer,
+                                         juce::MidiBuffer& midi) noexcept
+{
+    const int frames = buffer.getNumSamples();
+    const bool inPlace = buffer.getNumChannels() >= 2;
+    // A host block past the prepared size has no room to be played in stereo: it keeps the left side.
+    if (getTotalNumOutputChannels() != 1 || (!inPlace && frames > stereoScratch.getNumSamples()))
+    {
+        real.processBlock (buffer, midi);
+        return;
+    }
+
+    // A mono output hears both sides of the instrument's stereo mix, and a mono input reaches both sides.
+    juce::AudioBuffer<float> stereo (
+        inPlace ? buffer.getArrayOfWritePointers() : stereoScratch.getArrayOfWritePointers(), 2, frames);
+    if (!inPlace)
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            if (getTotalNumInputChannels() > 0)
+                stereo.copyFrom (c, 0, buffer, 0, 0, frames);
+            else
+                stereo.clear (c, 0, frames);
+        }
+    }
+    real.processBlock (inPlace ? buffer : stereo, midi);
+    juce::FloatVectorOperations::add (buffer.getWritePointer (0), stereo.getReadPointer (0),
+                                      stereo.getReadPointer (1), frames);
+    buffer.applyGain (0, 0, frames, 0.5f);
 }
 
 namespace

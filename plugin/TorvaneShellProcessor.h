@@ -78,6 +78,9 @@ public:
 private:
     void timerCallback() override;
     void makeRealProcessor();
+    /** The block through the real processor, folded to a mono output bus. */
+    void playThrough (TorvaneAudioProcessor& real, juce::AudioBuffer<float>& buffer,
+                      juce::MidiBuffer& midi) noexcept;
 
     std::vector<ColumnHostParameters> columnParameters;
     juce::AudioParameterFloat* masterVolume = nullptr;
@@ -85,6 +88,7 @@ private:
     std::atomic<double> storedSampleRate{0.0};
     std::atomic<int> storedBlockSize{0};
     std::atomic<bool> prepared{false};
+    juce::AudioBuffer<float> stereoScratch; // a mono bus's block played in stereo, made at the prepare
     std::unique_ptr<TorvaneAudioProcessor> realProcessor;
     std::atomic<TorvaneAudioProcessor*> publishedProcessor{nullptr}; // what the audio calls read
     juce::CriticalSection lock;                                      // the making of the real processor

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <pthread.h>
@@ -33,8 +34,19 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
     {
         ++blocks;
+        channelsSeen = buffer.getNumChannels();
+        inputSeen = buffer.getMagnitude (buffer.getNumChannels() - 1, 0, buffer.getNumSamples());
         TorvaneAudioProcessor::processBlock (buffer, midi);
+        if (plays)
+            for (int c = 0; c < std::min (2, buffer.getNumChannels()); ++c)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (c), c == 0 ? kLeft : kRight,
+                                                   buffer.getNumSamples());
     }
+
+    static constexpr float kLeft = 0.2f, kRight = 0.6f; // what it plays when it plays
+    bool plays = false;
+    int channelsSeen = 0;
+    float inputSeen = 0.0f; // on the last channel it was given
 
     struct Prepare
     {
@@ -314,6 +326,50 @@ TEST (TorvaneShellProcessor, OddCallOrdersNeitherCrashNorAllocateOnTheAudioThrea
     // Destroyed while its timer still runs.
     auto waiting = std::make_unique<CountingShell> (10000);
     waiting.reset();
+}
+
+TEST (TorvaneShellProcessor, AMonoOutputGetsBothSidesOfTheStereoMixAndTheMonoInputReachesBoth)
+{
+    const auto mono = juce::AudioChannelSet::mono(), stereo = juce::AudioChannelSet::stereo();
+    struct Case
+    {
+        const char* name;
+        juce::AudioChannelSet input, output;
+        float expected; // on the first output channel
+    };
+    const Case cases[] = {
+        {"mono in, mono out", mono, mono, 0.4f},
+        {"no input, mono out", juce::AudioChannelSet::disabled(), mono, 0.4f},
+        {"stereo in, mono out", stereo, mono, 0.4f},
+        {"stereo in, stereo out", stereo, stereo, CountingProcessor::kLeft},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CountingShell counting;
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.input);
+        layout.outputBuses.add (c.output);
+        ASSERT_TRUE (counting.shell.setBusesLayout (layout));
+        counting.shell.prepareToPlay (44100.0, 512);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (counting.shell.createEditorIfNeeded());
+        counting.real()->plays = true;
+
+        const int channels = std::max (c.input.size(), c.output.size());
+        juce::AudioBuffer<float> audio (channels, 512);
+        for (int ch = 0; ch < channels; ++ch)
+            juce::FloatVectorOperations::fill (audio.getWritePointer (ch), ch < c.input.size() ? 0.5f : 0.0f,
+                                               512);
+        juce::MidiBuffer midi;
+        {
+            const testing_support::ScopedRealtimeCheck realtime;
+            counting.shell.processBlock (audio, midi);
+        }
+        EXPECT_EQ (counting.real()->channelsSeen, std::max (2, channels));
+        EXPECT_EQ (counting.real()->inputSeen, c.input.size() > 0 ? 0.5f : 0.0f);
+        EXPECT_FLOAT_EQ (audio.getSample (0, 0), c.expected);
+        EXPECT_FLOAT_EQ (audio.getSample (0, 511), c.expected);
+    }
 }
 
 // JACK's client library ends a client's audio thread, when the host deactivates the client, by cancelling the
