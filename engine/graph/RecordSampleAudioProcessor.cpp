@@ -100,13 +100,43 @@ void RecordSampleAudioProcessor::prepareToPlay (double rate, int size)
 {
     // A take holds frames of the rate it was made at: one recording when the processor is prepared at
     // another rate ends where it is, rather than go on with frames of the new rate.
+    // One armed and not yet started gets its takes again at the new rate, its beats as long as before.
+    const bool armed = target.load() != nullptr && !recordingOn() && !wasRecording && passes == 0 &&
+                       writePosition == 0 && !endPending && !finishPending;
     if (rate != sampleRate && recordingOn())
         stopRecording();
+    const bool rateChanged = rate != sampleRate;
     sampleRate = rate;
     blockSize = size;
     if (scratch.getNumChannels() != 2 || scratch.getNumSamples() != size)
         scratch.setSize (2, std::max (size, 1));
     scratch.clear();
+    if (armed && rateChanged && !makeTakes (beats, tempo))
+    {
+        cancelRecording();
+        host.finishRecording (drumGrid);
+    }
+}
+
+bool RecordSampleAudioProcessor::makeTakes (int takeBeats, double clockTempo)
+{
+    auto length = (juce::int64) ((double)takeBeats * 60.0 / clockTempo * sampleRate);
+    length = std::min (length, (juce::int64) ((double)kMaxTakeMs * sampleRate / 1000.0));
+    if (length % blockSize != 0)
+        length = (length / blockSize + 1) * blockSize;
+
+    releaseTake (takeA);
+    releaseTake (takeB);
+    makeTake (takeA, (int)length);
+    makeTake (takeB, (int)length);
+    if (takeA.source == nullptr || takeB.source == nullptr)
+    {
+        releaseTake (takeA);
+        releaseTake (takeB);
+        return false;
+    }
+    takeLength.store ((int)length, std::memory_order_relaxed);
+    return true;
 }
 
 void RecordSampleAudioProcessor::makeTake (Take& take, int length)
@@ -153,19 +183,8 @@ bool RecordSampleAudioProcessor::prepareRecording (PadAudioProcessor* newTarget,
         return false;
     }
 
-    auto length = (juce::int64) ((double)takeBeats * 60.0 / clockTempo * sampleRate);
-    length = std::min (length, (juce::int64) ((double)kMaxTakeMs * sampleRate / 1000.0));
-    if (length % blockSize != 0)
-        length = (length / blockSize + 1) * blockSize;
-
-    releaseTake (takeA);
-    releaseTake (takeB);
-    makeTake (takeA, (int)length);
-    makeTake (takeB, (int)length);
-    if (takeA.source == nullptr || takeB.source == nullptr)
+    if (!makeTakes (takeBeats, clockTempo))
     {
-        releaseTake (takeA);
-        releaseTake (takeB);
         host.finishRecording (drumGrid);
         return false;
     }
@@ -179,7 +198,6 @@ bool RecordSampleAudioProcessor::prepareRecording (PadAudioProcessor* newTarget,
     passes = 0;
     tempo = clockTempo;
     beats = takeBeats;
-    takeLength.store ((int)length, std::memory_order_relaxed);
     playingTake.store (&takeA);
     recordingTake.store (&takeB);
     keepMediaOnStart = hadMedia && overdub;

@@ -163,6 +163,9 @@ private:
     bool recordingOn() noexcept;
     void setRecordingParam (bool on) noexcept;
     void makeTake (Take& take, int length);
+    /** Both takes made afresh, long enough for the beats at the tempo at the prepared rate, in whole
+        blocks; false, with neither kept, when one could not be made. */
+    bool makeTakes (int takeBeats, double clockTempo);
     static void releaseTake (Take& take);
     void renderTarget (int offset, int count, juce::MidiBuffer& midi) noexcept;
     void recordFrames (const juce::AudioBuffer<float>& block, int position, int offset, int count) noexcept;

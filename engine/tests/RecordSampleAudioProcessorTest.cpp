@@ -337,6 +337,34 @@ TEST (RecordSampleAudioProcessor, ATakeRecordingWhenPreparedAtAnotherRateEndsThe
     EXPECT_LT (samples.getMagnitude (0, samples.getNumSamples()), 0.26f);
 }
 
+TEST (RecordSampleAudioProcessor, ATakeArmedWhenPreparedAtAnotherRateRecordsItsBeatsAtTheNewRate)
+{
+    // Armed for four beats at 120 BPM at 44.1 kHz, the session prepared again at 48 kHz before the take
+    // starts: the take is two seconds of the new rate (96,000 frames, whole blocks), its WAV at 48 kHz.
+    RecordRig rig;
+    const auto wav = rig.file ("armed.wav");
+    ASSERT_TRUE (rig.recorder.prepareRecording (&rig.pad, wav.createOutputStream(), 4, false, false));
+    EXPECT_EQ (rig.recorder.getTakeLength(), 88576);
+    {
+        const juce::ScopedLock audio (rig.context.lock);
+        rig.context.clock.setSampleRate (48000.0);
+        rig.pad.prepareToPlay (48000.0, kRecordBlock);
+        rig.recorder.releaseResources();
+        rig.recorder.prepareToPlay (48000.0, kRecordBlock);
+    }
+    EXPECT_EQ (rig.recorder.getTakeLength(), 96256);
+    rig.recorder.startRecording();
+    for (int b = 0; b < 96256 / kRecordBlock; ++b)
+        rig.run (0.25f);
+    ASSERT_TRUE (rig.finish());
+    EXPECT_EQ (rig.host.inserts, 1);
+    EXPECT_EQ (rig.soxiValue (wav, "-r"), 48000);
+    const auto samples = rig.readWav (wav);
+    ASSERT_EQ (samples.getNumSamples(), 96256);
+    for (int i : {0, 50000, 96255})
+        EXPECT_NEAR (samples.getSample (0, i), 0.25f, 1.0e-3f) << i;
+}
+
 TEST (RecordSampleAudioProcessor, CancellingMidTakeOrAfterTheStopFreesEachTakeOnce)
 {
     RecordRig rig;
