@@ -185,9 +185,18 @@ TEST (GroupWorkerPool, WorkersRunAtTheSchedulingOfTheThreadThatRunsThePool)
         {"a normal thread at nice 5", {SCHED_OTHER, 0, 5}},
         {"a real-time thread below the workers' start", {SCHED_FIFO, 20, 0}},
     };
+    cpu_set_t cores;
+    const bool oneCore = sched_getaffinity (0, sizeof (cores), &cores) == 0 && CPU_COUNT (&cores) < 2;
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
+        // A real-time caller that never sleeps keeps its equals off a core it holds alone.
+        if (oneCore && c.caller.policy != SCHED_OTHER)
+        {
+            std::cout << "(" << c.name
+                      << ": left out on a single core, where its workers cannot run beside it)\n";
+            continue;
+        }
         GroupWorkerPool pool (3, 256);
         pool.setWorkerTaskHook (&checkWorkerScheduling);
         workerTasks = 0;
