@@ -375,16 +375,20 @@ void WarpingAudioSource::updateStretchBypass (bool chainRestarts) noexcept
         scratch->setUseAlternativeSource (modeApplied == kResampleMode || stretchBypassed);
 }
 
-bool WarpingAudioSource::canCrossFadeIntoBypass (int frames) const noexcept
+bool WarpingAudioSource::canCrossFadeIntoBypass (int frames, bool atTarget) const noexcept
 {
-    // The block's stretched output has to pass the scratch unchanged (normal speed on whole frames, forwards)
-    // for the media under it to be read again and laid over it; the cursor tells where that media is.
+    // The block's stretched output has to pass the scratch unchanged (normal speed on whole frames) for the
+    // media to be laid over it. Faded into at a place asked for, the media is read from there in the
+    // direction of play; else the media under the block is read again forwards, where the cursor says.
     const auto& method = scratch->getMethod();
-    return stretchIsIdentity() && ratios.resampleRatio == 1.0f && speedApplied > 0.0f &&
-           method.getSpeed() == 1.0f && method.getTargetSpeed() == 1.0f &&
-           method.getReadPosition() == std::floor (method.getReadPosition()) &&
-           frames + 2 * kBypassSearchFrames <= fadeBuffer.getNumSamples() && cursor != nullptr &&
-           !cursor->isEmpty();
+    const bool straight = stretchIsIdentity() && ratios.resampleRatio == 1.0f && method.getSpeed() == 1.0f &&
+                          method.getTargetSpeed() == 1.0f &&
+                          method.getReadPosition() == std::floor (method.getReadPosition()) &&
+                          cursor != nullptr;
+    if (atTarget)
+        return straight && speedApplied != 0.0f && frames <= fadeBuffer.getNumSamples();
+    return straight && speedApplied > 0.0f &&
+           frames + 2 * kBypassSearchFrames <= fadeBuffer.getNumSamples() && !cursor->isEmpty();
 }
 
 int WarpingAudioSource::findBypassLag (const juce::AudioSourceChannelInfo& info) const noexcept
@@ -447,11 +451,11 @@ juce::int64 WarpingAudioSource::crossFadeIntoBypassAt (const juce::AudioSourceCh
                                                        juce::int64 target)
 {
     // The block fades into the media from where its first frame belongs, wherever the engine's output or
-    // the media played straight stood: play goes on from the place asked for.
+    // the media played straight stood: play goes on from the place asked for, in the direction of play.
     const int frames = info.numSamples;
     connector.setNextReadPosition (target);
     connector.getNextAudioBlock (juce::AudioSourceChannelInfo (&fadeBuffer, 0, frames));
-    const juce::int64 resumed = target + frames;
+    const juce::int64 resumed = connector.isReversed() ? target - frames : target + frames;
     fadeIntoBypass (info, 0, resumed);
     return resumed;
 }
@@ -616,7 +620,7 @@ void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info,
 
     const bool stretching = runsStretcher();
     const bool entersBypass = (stretching || (target != kNoSeek && bypassesStretcher())) && !repositioned &&
-                              canCrossFadeIntoBypass (info.numSamples);
+                              canCrossFadeIntoBypass (info.numSamples, target != kNoSeek);
     if (stretching)
         timeStretch->beginBlock();
     scratch->getNextAudioBlock (info);

@@ -227,7 +227,7 @@ private:
     void updateRatios (float speed, int mode) noexcept;
     bool stretchIsIdentity() const noexcept;
     void updateStretchBypass (bool chainRestarts) noexcept;
-    bool canCrossFadeIntoBypass (int frames) const noexcept;
+    bool canCrossFadeIntoBypass (int frames, bool atTarget) const noexcept;
     juce::int64 crossFadeIntoBypass (const juce::AudioSourceChannelInfo& info, juce::int64 reached);
     juce::int64 crossFadeIntoBypassAt (const juce::AudioSourceChannelInfo& info, juce::int64 target);
     void fadeIntoBypass (const juce::AudioSourceChannelInfo& info, int fadeOffset, juce::int64 resumed);

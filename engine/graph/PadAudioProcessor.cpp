@@ -1375,7 +1375,7 @@ void PadAudioProcessor::lockPhase (double playedBlockMs)
         // clock's, after a change) leaves it, and one past it (whose loop is not a whole number of frames
         // long) stays past it. Nudged, either would play on through the engine, its timing smeared.
         const bool offBeat = std::abs (e) >= 0.05;
-        if (!reversed && (float)uncorrectedSpeed == 1.0f && warping->getPitchRatio() == 1.0 &&
+        if (std::abs ((float)uncorrectedSpeed) == 1.0f && warping->getPitchRatio() == 1.0 &&
             (warping->runsStretcher() || (offBeat && warping->bypassesStretcher())))
         {
             correctionMs = 0.0;

@@ -993,26 +993,39 @@ TEST (SessionGrid, ALoopAtItsMediasOwnTempoPlaysUnstretchedOnItsBeat)
 {
     // The clock at the loop's own tempo, where a bar is no whole number of frames (128 BPM at 44.1 kHz:
     // 82,687.5 frames, so every pass ends half a frame from the bar line), or at the tempo as a network
-    // session gives it (whole microseconds a beat: 127 BPM arrives as 126.99998). The loop is kept on its
-    // beat without the time-stretch engine, within the lock's own 0.05 ms.
+    // session gives it (whole microseconds a beat: 127 BPM arrives as 126.99998), the loop played forwards
+    // or backwards (its clicks then at each beat's end, heard on the beat). The loop is kept on its beat
+    // without the time-stretch engine, within the lock's own 0.05 ms.
     struct Case
     {
         double rate, bpm;
-        bool fromNetwork;
+        bool fromNetwork, reversed;
     };
-    for (const Case c : {Case{44100.0, 128.0, false}, Case{48000.0, 127.0, true}, Case{44100.0, 123.0, true}})
+    const Case cases[] = {{44100.0, 128.0, false, false},
+                          {48000.0, 127.0, true, false},
+                          {44100.0, 123.0, true, false},
+                          {44100.0, 128.0, false, true},
+                          {48000.0, 127.0, true, true}};
+    for (const auto& c : cases)
     {
         const double clockBpm = c.fromNetwork ? 60.0e6 / (double)std::llround (60.0e6 / c.bpm) : c.bpm;
-        SCOPED_TRACE (juce::String (c.rate) + " Hz, " + juce::String (c.bpm) + " BPM media, the clock at " +
+        SCOPED_TRACE (juce::String (c.rate) + " Hz, " + juce::String (c.bpm) + " BPM media" +
+                      (c.reversed ? " played backwards" : "") + ", the clock at " +
                       juce::String (clockBpm, 6));
         const double beat = c.rate * 60.0 / c.bpm;
-        const auto media = [beat] (juce::int64 frame)
-        { return std::fmod ((double)frame, beat) < 4.0 ? 0.9f : 0.1f; };
+        const auto media = [beat, reversed = c.reversed] (juce::int64 frame)
+        {
+            const double inBeat = std::fmod ((double)frame, beat);
+            return (reversed ? inBeat >= beat - 4.0 : inBeat < 4.0) ? 0.9f : 0.1f;
+        };
         GridRig rig (c.rate, 256);
         for (int column = 0; column < 2; ++column)
+        {
             rig.pad (column).setMediaSource (
                 pad_test::makeFunctionMedia (media, (juce::int64)std::llround (beat * 4.0), c.rate), 4,
                 c.bpm);
+            rig.pad (column).setLocalParameter (Pad::kReverse, false, c.reversed ? 1.0f : 0.0f);
+        }
         ClockTrail trail;
         changeTempo (rig, trail, clockBpm, 0, {0, 1});
         rig.session->requestPadPlay (0, 0, true);
