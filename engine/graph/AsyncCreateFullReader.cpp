@@ -4,6 +4,7 @@
 #include "engine/graph/MediaReaderFactory.h"
 #include "audio/DecoratedAudioSubsectionReader.h"
 #include "audio/ExtendedStreamedAudioFormatReader.h"
+#include "audio/FlacFramesOnDisk.h"
 #include "audio/ImageAudioFormat.h"
 #include "audio/MediaFormatTrasher.h"
 #include "audio/SilentAudioReader.h"
@@ -118,12 +119,17 @@ juce::AudioFormatReader* AsyncCreateFullReader::createReader (juce::InputStream*
     if (reader == nullptr && file != juce::File())
     {
         reader = factory.getFormatManager().createReaderFor (file);
-        // A WAV or AIFF file cut short (a download, a copy) still claims the samples it lost: it is as
-        // long as the whole frames it holds, not hours of silence after them.
-        if (reader != nullptr &&
-            (reader->getFormatName() == "WAV file" || reader->getFormatName() == "AIFF file"))
-            if (const auto frames = brio::wholeFramesOnDisk (file); frames.has_value())
+        // A WAV, AIFF or FLAC file cut short (a download, a copy) still claims the samples it lost: it is
+        // as long as the frames it holds, not hours of silence after them.
+        if (reader != nullptr)
+        {
+            const auto& format = reader->getFormatName();
+            const auto frames = format == "WAV file" || format == "AIFF file" ? brio::wholeFramesOnDisk (file)
+                                : format == "FLAC file"                       ? brio::flacFramesOnDisk (file)
+                                                                              : std::nullopt;
+            if (frames.has_value())
                 reader->lengthInSamples = std::min (reader->lengthInSamples, *frames);
+        }
     }
 
     juce::Thread::sleep (1);

@@ -685,6 +685,84 @@ TEST (MediaReaderFactory, AWavOrAiffFileCutShortIsAsLongAsTheWholeFramesItHolds)
     }
 }
 
+TEST (MediaReaderFactory, AFlacFileCutShortIsAsLongAsTheFramesItHolds)
+{
+    // The five-second fixture (220,500 frames) cut at shares of its bytes: it opens as long as the frames
+    // before the last one whose header is on disk (that one may have lost its end), each of their samples
+    // the whole file's, so no more than two of its 4,608-frame blocks short of what a decoder finds there.
+    // Whole, it is as long as it claims; cut inside its first frame, or with noise where its frames were,
+    // it holds no audio and is refused.
+    const auto& files = media_fixtures::MediaFiles::get();
+    ASSERT_TRUE (files.isComplete());
+    FactoryFixture f;
+    testing_support::TempDirectory dir;
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (files.flac().loadFileAsData (whole));
+    const auto* bytes = static_cast<const juce::uint8*> (whole.getData());
+    size_t firstFrame = 42;
+    while (firstFrame + 1 < whole.getSize() && !(bytes[firstFrame] == 0xff && bytes[firstFrame + 1] == 0xf8))
+        ++firstFrame;
+
+    EXPECT_EQ (f.request (files.flac().getFullPathName()), nullptr);
+    auto* reference = f.next().reader; // the deliveries' to release
+    ASSERT_NE (reference, nullptr);
+    ASSERT_EQ (reference->lengthInSamples, 220500);
+
+    {
+        juce::MemoryBlock noisy (whole.getData(), firstFrame);
+        juce::Random random (7);
+        std::vector<juce::uint8> noise (100000);
+        for (auto& byte : noise)
+            byte = (juce::uint8)random.nextInt (256);
+        noisy.append (noise.data(), noise.size());
+        const auto file = dir.file ("noisy.flac");
+        ASSERT_TRUE (file.replaceWithData (noisy.getData(), noisy.getSize()));
+        EXPECT_EQ (f.request (file.getFullPathName()), nullptr);
+        const auto d = f.next();
+        EXPECT_EQ (d.reader, nullptr);
+        EXPECT_EQ (d.error, MediaReaderFactory::kUnknownFormat);
+    }
+    for (const size_t cut : {whole.getSize() / 4, whole.getSize() / 2, whole.getSize() * 9 / 10,
+                             whole.getSize() - 3, whole.getSize(), firstFrame + 10})
+    {
+        SCOPED_TRACE (juce::String ((juce::int64)cut) + " bytes of " +
+                      juce::String ((juce::int64)whole.getSize()));
+        const auto file = dir.file ("cut" + juce::String ((juce::int64)cut) + ".flac");
+        ASSERT_TRUE (file.replaceWithData (whole.getData(), cut));
+        EXPECT_EQ (f.request (file.getFullPathName()), nullptr);
+        const auto d = f.next();
+        if (cut == firstFrame + 10)
+        {
+            EXPECT_EQ (d.reader, nullptr);
+            EXPECT_EQ (d.error, MediaReaderFactory::kUnknownFormat);
+            continue;
+        }
+        ASSERT_NE (d.reader, nullptr);
+        auto* reader = d.reader;
+        const auto length = reader->lengthInSamples;
+        if (cut == whole.getSize())
+        {
+            EXPECT_EQ (length, 220500);
+            continue;
+        }
+
+        const auto decoded = dir.file ("decoded.raw");
+        ASSERT_TRUE (testing_support::runTool ({"ffmpeg", "-v", "quiet", "-y", "-i", file.getFullPathName(),
+                                                "-f", "s16le", decoded.getFullPathName()}));
+        const auto found = decoded.getSize() / 4;
+        EXPECT_LE (length, found);
+        EXPECT_GE (length, found - 2 * 4608);
+        ASSERT_GT (length, 64);
+        juce::AudioBuffer<float> ours (2, 64), theirs (2, 64);
+        reader->read (&ours, 0, 64, length - 64, true, true);
+        reference->read (&theirs, 0, 64, length - 64, true, true);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 64; ++i)
+                ASSERT_EQ (ours.getSample (c, i), theirs.getSample (c, i)) << c << ", " << i;
+        EXPECT_GT (ours.getMagnitude (0, 64), 0.01f);
+    }
+}
+
 TEST (MediaReaderFactory, EveryFixtureOpensWithTheLengthAndRateFfprobeReports)
 {
     const auto& files = media_fixtures::MediaFiles::get();
