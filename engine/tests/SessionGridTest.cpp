@@ -950,21 +950,35 @@ TEST (SessionGrid, ALoopWhoseTempoComesBackToItsMediasPlaysUnstretchedOnItsBeat)
 {
     // Both pads follow the clock's tempo; it moves away while they play, and back to their media's own
     // 120 BPM: from then on they play as a loop started at that tempo does, their media straight, every
-    // click on the clock's beat to the frame and at its full level, the way back without a dip.
+    // click on the clock's beat to the frame and at its full level, the way back without a dip. Played
+    // backwards, the media is the click loop back to front.
     struct Case
     {
         double rate;
         int blockSize;
         double away;
         int lag;
+        bool reversed;
     };
-    const Case cases[] = {{48000.0, 256, 126.0, 0}, {44100.0, 1000, 100.0, 2000}, {48000.0, 64, 119.0, 512}};
+    const Case cases[] = {{48000.0, 256, 126.0, 0, false},
+                          {44100.0, 1000, 100.0, 2000, false},
+                          {48000.0, 64, 119.0, 512, false},
+                          {48000.0, 256, 126.0, 0, true},
+                          {44100.0, 1000, 100.0, 2000, true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.rate) + " Hz, blocks of " + juce::String (c.blockSize) + ", away at " +
                       juce::String (c.away) + " BPM, the pads told " + juce::String (c.lag) +
-                      " frames later");
-        GridRig rig (c.rate, c.blockSize);
+                      " frames later" + (c.reversed ? ", played backwards" : ""));
+        const auto loopFrames = (juce::int64)std::llround (c.rate * 2.0);
+        const auto click = clickLoop (c.rate);
+        GridRig rig (c.rate, c.blockSize,
+                     c.reversed
+                         ? std::function<float (juce::int64)> ([click, loopFrames] (juce::int64 frame)
+                                                               { return click (loopFrames - 1 - frame); })
+                         : nullptr);
+        for (int column = 0; column < 2; ++column)
+            rig.pad (column).setLocalParameter (Pad::kReverse, false, c.reversed ? 1.0f : 0.0f);
         ClockTrail trail;
         changeTempo (rig, trail, 120.0, 0, {0, 1});
         rig.session->requestPadPlay (0, 0, true);
