@@ -124,6 +124,9 @@ void TorvaneShellProcessor::playThrough (TorvaneAudioProcessor& real, juce::Audi
 {
     const int frames = buffer.getNumSamples();
     const bool inPlace = buffer.getNumChannels() >= 2;
+    // A mono input reaches both sides of what the instrument takes in (a take, the meters).
+    if (inPlace && getTotalNumInputChannels() == 1)
+        buffer.copyFrom (1, 0, buffer, 0, 0, frames);
     // A host block past the prepared size has no room to be played in stereo: it keeps the left side.
     if (getTotalNumOutputChannels() != 1 || (!inPlace && frames > stereoScratch.getNumSamples()))
     {
@@ -131,7 +134,7 @@ void TorvaneShellProcessor::playThrough (TorvaneAudioProcessor& real, juce::Audi
         return;
     }
 
-    // A mono output hears both sides of the instrument's stereo mix, and a mono input reaches both sides.
+    // A mono output hears both sides of the instrument's stereo mix.
     juce::AudioBuffer<float> stereo (
         inPlace ? buffer.getArrayOfWritePointers() : stereoScratch.getArrayOfWritePointers(), 2, frames);
     if (!inPlace)

@@ -78,7 +78,8 @@ public:
 private:
     void timerCallback() override;
     void makeRealProcessor();
-    /** The block through the real processor, folded to a mono output bus. */
+    /** The block through the real processor: a mono input on both of its sides, its mix folded to a mono
+        output bus. */
     void playThrough (TorvaneAudioProcessor& real, juce::AudioBuffer<float>& buffer,
                       juce::MidiBuffer& midi) noexcept;
 

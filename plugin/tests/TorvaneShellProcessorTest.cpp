@@ -342,6 +342,7 @@ TEST (TorvaneShellProcessor, AMonoOutputGetsBothSidesOfTheStereoMixAndTheMonoInp
         {"no input, mono out", juce::AudioChannelSet::disabled(), mono, 0.4f},
         {"stereo in, mono out", stereo, mono, 0.4f},
         {"stereo in, stereo out", stereo, stereo, CountingProcessor::kLeft},
+        {"mono in, stereo out", mono, stereo, CountingProcessor::kLeft},
     };
     for (const auto& c : cases)
     {
