@@ -99,8 +99,8 @@ void RecordSampleAudioProcessor::setRecordingParam (bool on) noexcept
 void RecordSampleAudioProcessor::prepareToPlay (double rate, int size)
 {
     // A take holds frames of the rate it was made at: one recording when the processor is prepared at
-    // another rate ends where it is, rather than go on with frames of the new rate.
-    // One armed and not yet started gets its takes again at the new rate, its beats as long as before.
+    // another rate ends where it is, rather than go on with frames of the new rate; one armed and not yet
+    // started gets its takes again at the new rate, its beats as long as before.
     const bool armed = target.load() != nullptr && !recordingOn() && !wasRecording && passes == 0 &&
                        writePosition == 0 && !endPending && !finishPending;
     if (rate != sampleRate && recordingOn())
@@ -120,6 +120,8 @@ void RecordSampleAudioProcessor::prepareToPlay (double rate, int size)
 
 bool RecordSampleAudioProcessor::makeTakes (int takeBeats, double clockTempo)
 {
+    if (!(clockTempo > 0.0) || blockSize <= 0 || sampleRate <= 0.0 || takeBeats <= 0)
+        return false;
     auto length = (juce::int64) ((double)takeBeats * 60.0 / clockTempo * sampleRate);
     length = std::min (length, (juce::int64) ((double)kMaxTakeMs * sampleRate / 1000.0));
     if (length % blockSize != 0)

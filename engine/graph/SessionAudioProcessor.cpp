@@ -514,14 +514,15 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
         hostWasPlaying = false;
         return silence();
     }
-    // The rest of a host block already followed, or a host that says where it is only when that changes
-    // (an LV2 host's time:Position): the clock runs on from the last position it gave. Held still, the
-    // clock would leap at the host's next position, a jump every pad in time with it would follow.
-    // A time that is not a number or infinite says nothing of where the host is: the clock runs on as well.
+    // A time that is not a number or infinite says nothing of where the host is: the clock runs on, as
+    // below (a host's first start counts it as time 0, as a position without time).
     const auto givenTime = hostPosition.getTimeInSeconds();
     const bool noTime = givenTime.hasValue() && !std::isfinite (*givenTime);
     if (pieceOffset == 0 && noTime && hostWasPlaying)
         newHostPosition = false;
+    // The rest of a host block already followed, or a host that says where it is only when that changes
+    // (an LV2 host's time:Position): the clock runs on from the last position it gave. Held still, the
+    // clock would leap at the host's next position, a jump every pad in time with it would follow.
     if (pieceOffset > 0 || !newHostPosition)
     {
         if (hostWasPlaying)
