@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -28,15 +29,17 @@ public:
         delivered.store (queued.load (std::memory_order_relaxed), std::memory_order_relaxed);
     }
 
-    /** True, with the host's value in `value`, when the host moved since the last look. Audio thread. */
+    /** True, with the host's value in `value`, when the host moved since the last look: a value that is not
+        a number is no move, and one past the normalised range is its end. Audio thread. */
     bool takeHostMove (float& value) noexcept
     {
         if (host == nullptr || isWaiting())
             return false;
         const float fromHost = host->getValue();
-        if (fromHost == lastSeen)
+        if (fromHost == lastSeen || std::isnan (fromHost))
             return false;
-        lastSeen = value = fromHost;
+        lastSeen = fromHost;
+        value = std::clamp (fromHost, 0.0f, 1.0f);
         return true;
     }
 

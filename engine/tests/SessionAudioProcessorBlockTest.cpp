@@ -703,6 +703,39 @@ TEST (SessionAudioProcessorBlock, BoundHostParametersAndTheSessionExchangeTheirC
     EXPECT_EQ (master.writes, writes); // nothing changed: nothing sent
 }
 
+TEST (SessionAudioProcessorBlock, AHostParameterValueThatIsNoNumberIsNoMoveAndOnePastItsRangeIsItsEnd)
+{
+    SessionRig rig (true);
+    auto& session = *rig.session;
+    HostParameter master;
+    master.value = 1.0f;
+    std::vector<HostParameter> columnParameters (50);
+    std::vector<juce::AudioProcessorParameter*> columns;
+    for (auto& p : columnParameters)
+        columns.push_back (&p);
+    session.bindHostParameters (&master, columns, nullptr);
+    session.setHostPosition (hostAt (false, 0.0, 120.0));
+    auto& column = *session.getGroupProcessor (0);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+
+    struct Case
+    {
+        float fromHost, volume, eqHi; // the master's and column 1's EqHi after the host's value
+    };
+    const Case cases[] = {{0.4f, 0.4f, 0.4f}, {nan, 0.4f, 0.4f},  {inf, 1.0f, 1.0f},
+                          {-inf, 0.0f, 0.0f}, {1.5f, 1.0f, 1.0f}, {0.6f, 0.6f, 0.6f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.fromHost);
+        master.setValue (c.fromHost);
+        columnParameters[1].setValue (c.fromHost);
+        rig.render();
+        task::MessageThreadFlag::deliverAllNow();
+        EXPECT_FLOAT_EQ (session.getVolume(), c.volume);
+        EXPECT_FLOAT_EQ (column.getLocalParameter (torvane_engine::GroupAudioProcessor::eqHiParam), c.eqHi);
+    }
+}
+
 TEST (SessionAudioProcessorBlock,
       HostAndEngineMovesCrossABlockWithoutLocksOrAllocationAndTheOtherSideHearsThemOnTheMessageThread)
 {
