@@ -165,6 +165,30 @@ struct HostParameter : juce::AudioProcessorParameter
     bool writtenOffMessageThread = false;
 };
 
+/** A host's master parameter and its 50 column parameters (five a column), each at the value the session
+    starts from. */
+struct HostParameterSet
+{
+    HostParameterSet() : columnParameters (50)
+    {
+        master.value = 1.0f;
+        for (size_t p = 0; p < columnParameters.size(); ++p)
+        {
+            columnParameters[p].value = p % 5 == 0 ? 1.0f : 0.5f; // as the groups start
+            columns.push_back (&columnParameters[p]);
+        }
+    }
+
+    void bindTo (torvane_engine::SessionAudioProcessor& session)
+    {
+        session.bindHostParameters (&master, columns, nullptr);
+    }
+
+    HostParameter master;
+    std::vector<HostParameter> columnParameters;
+    std::vector<juce::AudioProcessorParameter*> columns;
+};
+
 /** The values a processor's listeners were told of, by parameter index, and whether any came off the
     message thread. */
 struct ToldValues : juce::AudioProcessorListener
@@ -668,14 +692,10 @@ TEST (SessionAudioProcessorBlock, BoundHostParametersAndTheSessionExchangeTheirC
 {
     SessionRig rig (true);
     auto& session = *rig.session;
-    HostParameter master;
-    master.value = 1.0f;
-    std::vector<HostParameter> columnParameters (50);
-    std::vector<juce::AudioProcessorParameter*> columns;
-    for (auto& p : columnParameters)
-        columns.push_back (&p);
-    columnParameters[0].value = 1.0f; // column 1's Volume as the group last saw it
-    session.bindHostParameters (&master, columns, nullptr);
+    HostParameterSet host;
+    auto& master = host.master;
+    auto& columnParameters = host.columnParameters;
+    host.bindTo (session);
     session.setHostPosition (hostAt (false, 0.0, 120.0));
 
     // The host moves its master volume and column 3's EqHi; the session moves column 2's BiFilter.
@@ -707,13 +727,8 @@ TEST (SessionAudioProcessorBlock, AHostParameterValueThatIsNoNumberIsNoMoveAndOn
 {
     SessionRig rig (true);
     auto& session = *rig.session;
-    HostParameter master;
-    master.value = 1.0f;
-    std::vector<HostParameter> columnParameters (50);
-    std::vector<juce::AudioProcessorParameter*> columns;
-    for (auto& p : columnParameters)
-        columns.push_back (&p);
-    session.bindHostParameters (&master, columns, nullptr);
+    HostParameterSet host;
+    host.bindTo (session);
     session.setHostPosition (hostAt (false, 0.0, 120.0));
     auto& column = *session.getGroupProcessor (0);
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
@@ -727,8 +742,8 @@ TEST (SessionAudioProcessorBlock, AHostParameterValueThatIsNoNumberIsNoMoveAndOn
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.fromHost);
-        master.setValue (c.fromHost);
-        columnParameters[1].setValue (c.fromHost);
+        host.master.setValue (c.fromHost);
+        host.columnParameters[1].setValue (c.fromHost);
         rig.render();
         task::MessageThreadFlag::deliverAllNow();
         EXPECT_FLOAT_EQ (session.getVolume(), c.volume);
@@ -742,16 +757,10 @@ TEST (SessionAudioProcessorBlock,
     SessionRig rig (true);
     auto& session = *rig.session;
     auto& column = *session.getGroupProcessor (2);
-    HostParameter master;
-    master.value = 1.0f;
-    std::vector<HostParameter> columnParameters (50);
-    std::vector<juce::AudioProcessorParameter*> columns;
-    for (size_t p = 0; p < columnParameters.size(); ++p)
-    {
-        columnParameters[p].value = p % 5 == 0 ? 1.0f : 0.5f; // as the groups start
-        columns.push_back (&columnParameters[p]);
-    }
-    session.bindHostParameters (&master, columns, nullptr);
+    HostParameterSet host;
+    auto& master = host.master;
+    auto& columnParameters = host.columnParameters;
+    host.bindTo (session);
     ToldValues sessionTold, columnTold;
     session.addListener (&sessionTold);
     column.addListener (&columnTold);
