@@ -6,6 +6,7 @@
 #include "plugin/HeldCancellation.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -85,6 +86,16 @@ TorvaneAudioProcessor* TorvaneShellProcessor::getRealProcessor() const noexcept
 
 void TorvaneShellProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
+    // A rate that is none (not above 0, not finite) plays nothing, since the engine sizes its buffers by
+    // the rate: the shell stays released and silent until a prepare with a rate.
+    if (!(sampleRate > 0.0 && std::isfinite (sampleRate)))
+    {
+        const juce::ScopedLock making (lock);
+        if (auto* real = getRealProcessor(); real != nullptr && isPrepared())
+            real->releaseResources();
+        prepared.store (false, std::memory_order_release);
+        return;
+    }
     storedSampleRate = sampleRate;
     storedBlockSize = maximumBlockSize;
     stereoScratch.setSize (2, std::max (maximumBlockSize, 0), false, false, true);

@@ -64,7 +64,8 @@ public:
 
     // juce::AudioProcessor ------------------------------------------------------------------------------
 
-    /** Stores the rate and size, forwards them to the real processor when it exists, sets prepared. */
+    /** Stores the rate and size, forwards them to the real processor when it exists, sets prepared; a
+        rate not above 0 or not finite releases instead. */
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     /** Forwarded, and prepared cleared, only when the real processor exists and is prepared. */
     void releaseResources() override;

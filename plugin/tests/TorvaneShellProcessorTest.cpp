@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <pthread.h>
 #include <vector>
@@ -259,6 +260,31 @@ TEST (TorvaneShellProcessor, AReleaseBeforeTheProcessorExistsDoesNothingAndALate
     counting.shell.releaseResources();
     EXPECT_EQ (counting.real()->releases, 1);
     EXPECT_FALSE (counting.shell.isPrepared());
+}
+
+TEST (TorvaneShellProcessor, APrepareAtARateThatIsNoneLeavesItUnpreparedAndSilentUntilOneWithARate)
+{
+    // The engine sizes its buffers by the rate (a negative one asks for more memory than there is).
+    CountingShell counting (50);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (counting.shell.createEditorIfNeeded());
+    ASSERT_NE (counting.real(), nullptr);
+    counting.shell.prepareToPlay (44100.0, 512);
+    for (const double rate :
+         {-44100.0, 0.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+    {
+        SCOPED_TRACE (rate);
+        counting.shell.prepareToPlay (rate, 512);
+        EXPECT_EQ (counting.real()->prepares.size(), 1u);
+        EXPECT_FALSE (counting.shell.isPrepared());
+        EXPECT_FALSE (counting.real()->isPrepared());
+        HostBlock block;
+        counting.shell.processBlock (block.audio, block.midi);
+        EXPECT_TRUE (block.isSilent());
+    }
+    counting.shell.prepareToPlay (48000.0, 256);
+    ASSERT_EQ (counting.real()->prepares.size(), 2u);
+    EXPECT_EQ (counting.real()->prepares[1].sampleRate, 48000.0);
+    EXPECT_TRUE (counting.shell.isPrepared());
 }
 
 TEST (TorvaneShellProcessor, TwoPreparesAreBothForwardedAndTheSecondReleasesFirst)
