@@ -215,13 +215,16 @@ std::optional<juce::int64> flacFramesOnDisk (const juce::File& file)
         return from == info->framesStart ? std::optional<juce::int64> (0) : std::nullopt;
     }
 
-    // The last frame runs to the file's end, or to an ID3v1 tag there; whole, its samples count too.
+    // The stream's final frame on disk, whole or not, keeps the length claimed: cut, its end reads as
+    // silence, where a length short of the claim would make a loop shorter than its beats.
+    if (last->firstSample + last->blockSize >= info->totalSamples)
+        return std::nullopt;
+    // An earlier frame runs to the file's end, or to an ID3v1 tag there; whole, its samples count too.
     const auto* frame = tail.data() + lastAt;
     size_t count = tail.size() - lastAt;
     if (count >= 128 && std::memcmp (frame + count - 128, "TAG", 3) == 0 && !isWholeFrame (frame, count))
         count -= 128;
-    const auto reached = last->firstSample + (isWholeFrame (frame, count) ? last->blockSize : 0);
-    return reached >= info->totalSamples ? std::nullopt : std::optional<juce::int64> (reached);
+    return last->firstSample + (isWholeFrame (frame, count) ? last->blockSize : 0);
 }
 
 } // namespace brio

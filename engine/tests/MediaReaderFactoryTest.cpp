@@ -690,8 +690,8 @@ TEST (MediaReaderFactory, AFlacFileCutShortIsAsLongAsTheFramesItHolds)
     // The five-second fixture (220,500 frames) cut at shares of its bytes: it opens as long as the frames
     // before the last one whose header is on disk (that one may have lost its end), each of their samples
     // the whole file's, so no more than two of its 4,608-frame blocks short of what a decoder finds there.
-    // Whole, it is as long as it claims; cut inside its first frame, or with noise where its frames were,
-    // it holds no audio and is refused.
+    // Whole, or cut inside its final frame, it is as long as it claims; cut inside its first frame, or with
+    // noise where its frames were, it holds no audio and is refused.
     const auto& files = media_fixtures::MediaFiles::get();
     ASSERT_TRUE (files.isComplete());
     FactoryFixture f;
@@ -740,7 +740,7 @@ TEST (MediaReaderFactory, AFlacFileCutShortIsAsLongAsTheFramesItHolds)
         ASSERT_NE (d.reader, nullptr);
         auto* reader = d.reader;
         const auto length = reader->lengthInSamples;
-        if (cut == whole.getSize())
+        if (cut >= whole.getSize() - 3)
         {
             EXPECT_EQ (length, 220500);
             continue;
