@@ -29,16 +29,19 @@ public:
         delivered.store (queued.load (std::memory_order_relaxed), std::memory_order_relaxed);
     }
 
-    /** True, with the host's value in `value`, when the host moved since the last look: a value that is not
-        a number is no move, and one past the normalised range is its end. Audio thread. */
+    /** True, with the host's value in `value`, when the host moved since the last look. A value that is not
+        a number is no move, and the engine's value queued next answers it; one past the normalised range
+        is its end. Audio thread. */
     bool takeHostMove (float& value) noexcept
     {
         if (host == nullptr || isWaiting())
             return false;
         const float fromHost = host->getValue();
-        if (fromHost == lastSeen || std::isnan (fromHost))
+        if (fromHost == lastSeen)
             return false;
         lastSeen = fromHost;
+        if (std::isnan (fromHost))
+            return false;
         value = std::clamp (fromHost, 0.0f, 1.0f);
         return true;
     }

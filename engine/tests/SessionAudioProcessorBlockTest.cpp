@@ -723,7 +723,8 @@ TEST (SessionAudioProcessorBlock, BoundHostParametersAndTheSessionExchangeTheirC
     EXPECT_EQ (master.writes, writes); // nothing changed: nothing sent
 }
 
-TEST (SessionAudioProcessorBlock, AHostParameterValueThatIsNoNumberIsNoMoveAndOnePastItsRangeIsItsEnd)
+TEST (SessionAudioProcessorBlock,
+      AHostParameterValueThatIsNoNumberIsAnsweredWithTheEnginesAndOnePastItsRangeIsItsEnd)
 {
     SessionRig rig (true);
     auto& session = *rig.session;
@@ -748,6 +749,9 @@ TEST (SessionAudioProcessorBlock, AHostParameterValueThatIsNoNumberIsNoMoveAndOn
         task::MessageThreadFlag::deliverAllNow();
         EXPECT_FLOAT_EQ (session.getVolume(), c.volume);
         EXPECT_FLOAT_EQ (column.getLocalParameter (torvane_engine::GroupAudioProcessor::eqHiParam), c.eqHi);
+        // The host is answered with what the engine took, or kept.
+        EXPECT_FLOAT_EQ (host.master.value, c.volume);
+        EXPECT_FLOAT_EQ (host.columnParameters[1].value, c.eqHi);
     }
 }
 
