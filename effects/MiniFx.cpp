@@ -538,6 +538,8 @@ void MiniFx::doProcess (juce::AudioBuffer<float>& block)
     // A switch that began after this block looked leaves its bits for the next block, which flips the
     // entries with them; taking them now would leave the switch in progress for ever.
     const bool switchBegan = !switching && switchInProgress.load (std::memory_order_acquire);
+    if (switchLookHook != nullptr)
+        switchLookHook (switchLookContext);
     if (powerTransitionPending.exchange (false, std::memory_order_acq_rel))
     {
         mode.store (powerTransition.load (std::memory_order_relaxed), std::memory_order_relaxed);
@@ -546,7 +548,14 @@ void MiniFx::doProcess (juce::AudioBuffer<float>& block)
         nextBits.fetch_and (~kValueBits, std::memory_order_acq_rel);
     }
     else if (!switchBegan && nextBitsPending.exchange (false, std::memory_order_acq_rel))
-        mode.fetch_or (nextBits.exchange (0, std::memory_order_acq_rel), std::memory_order_relaxed);
+    {
+        // A switch may also have begun since the look above, its bits just set: they too wait for the
+        // next block.
+        if (!switching && switchInProgress.load (std::memory_order_acquire))
+            nextBitsPending.store (true, std::memory_order_release);
+        else
+            mode.fetch_or (nextBits.exchange (0, std::memory_order_acq_rel), std::memory_order_relaxed);
+    }
 
     const int32_t activation = getState();
     if (activation == stopping && power.isOn())

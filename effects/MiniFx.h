@@ -122,6 +122,13 @@ public:
     fx::Fx* getSpareEffect() const noexcept;
     /** True between a selection while prepared and the next block. Any thread. */
     bool isSwitchInProgress() const noexcept { return switchInProgress.load (std::memory_order_acquire); }
+    /** Test builds: a function a block calls, with context, once it has looked whether a switch is under
+        way and before it takes a selection's bits (null: none). Not while blocks run. */
+    void setSwitchLookHook (void (*hook) (void*), void* context) noexcept
+    {
+        switchLookHook = hook;
+        switchLookContext = context;
+    }
     /** True while a quantised change is scheduled. Any thread. */
     bool isArmed() const noexcept { return armed.load (std::memory_order_relaxed); }
     /** The processing mode's flag word after the last block. Any thread. */
@@ -194,6 +201,8 @@ private:
     MiniFxFactory* factory;
     std::atomic<bool> prepared{false};
     std::atomic<bool> switchInProgress{false};
+    void (*switchLookHook) (void*) = nullptr;
+    void* switchLookContext = nullptr;
     std::atomic<int32_t> selectedIndex{0};
     std::atomic<int32_t> pendingPower{-1};
     std::atomic<double> pendingBeatLength{-1.0};

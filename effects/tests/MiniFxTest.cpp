@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <thread>
+#include <utility>
 
 namespace mini_fx_test
 {
@@ -423,6 +424,51 @@ TEST (MiniFx, AnEffectChosenAndSwitchedOnBeforeTheNextBlockPlaysAndStaysIn)
         EXPECT_EQ (&macro->getInnerFx(), factory.created[1]) << "the chosen effect plays";
         slot.release();
     }
+}
+
+TEST (MiniFx, ASelectionLandingAsABlockLooksForASwitchEndsWithTheNextBlock)
+{
+    // A control thread's selection made between a block's look for a switch under way and its taking of
+    // a selection's bits: the switch ends with the next block, the new effect playing, rather than stay
+    // under way for good (every later selection and value waiting for it).
+    Scratch scratch;
+    HalfFactory factory ({0, 1, 2, 3, 4}, 1, 2);
+    brio::MiniFx slot (factory, 1);
+    slot.prepare ({44100.0, kBlock});
+    slot.setPower (true, false);
+    juce::AudioBuffer<float> block (2, kBlock);
+    const auto run = [&]
+    {
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill (block.getWritePointer (c), 1.0f, kBlock);
+        slot.process (block);
+    };
+    run();
+    run();
+
+    struct Selection
+    {
+        brio::MiniFx& slot;
+        bool made = false;
+    } selection{slot};
+    slot.setSwitchLookHook (
+        [] (void* context)
+        {
+            auto& s = *static_cast<Selection*> (context);
+            if (!std::exchange (s.made, true))
+                s.slot.setEffect (2);
+        },
+        &selection);
+    run();
+    slot.setSwitchLookHook (nullptr, nullptr);
+    ASSERT_TRUE (selection.made);
+    run();
+    EXPECT_FALSE (slot.isSwitchInProgress());
+    EXPECT_EQ (slot.getSelectedIndex(), 2);
+    auto* macro = dynamic_cast<fx::MacroFx*> (slot.getCurrentEffect());
+    ASSERT_NE (macro, nullptr);
+    EXPECT_EQ (&macro->getInnerFx(), factory.created.back()) << "the chosen effect plays";
+    slot.release();
 }
 
 TEST (MiniFx, SelectionsAndValuesFromAControlThreadWhileBlocksRun)
