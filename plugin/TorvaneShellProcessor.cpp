@@ -91,9 +91,8 @@ void TorvaneShellProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
     if (!(sampleRate > 0.0 && std::isfinite (sampleRate)))
     {
         const juce::ScopedLock making (lock);
-        if (auto* real = getRealProcessor(); real != nullptr && isPrepared())
-            real->releaseResources();
-        prepared.store (false, std::memory_order_release);
+        releaseResources();
+        prepared.store (false, std::memory_order_release); // also before the real processor exists
         return;
     }
     storedSampleRate = sampleRate;

@@ -103,9 +103,9 @@ void RecordSampleAudioProcessor::prepareToPlay (double rate, int size)
     // started gets its takes again at the new rate, its beats as long as before.
     const bool armed = target.load() != nullptr && !recordingOn() && !wasRecording && passes == 0 &&
                        writePosition == 0 && !endPending && !finishPending;
-    if (rate != sampleRate && recordingOn())
-        stopRecording();
     const bool rateChanged = rate != sampleRate;
+    if (rateChanged && recordingOn())
+        stopRecording();
     sampleRate = rate;
     blockSize = size;
     if (scratch.getNumChannels() != 2 || scratch.getNumSamples() != size)
@@ -118,9 +118,14 @@ void RecordSampleAudioProcessor::prepareToPlay (double rate, int size)
     }
 }
 
+bool RecordSampleAudioProcessor::canMakeTakes (int takeBeats, double clockTempo) const noexcept
+{
+    return clockTempo > 0.0 && blockSize > 0 && sampleRate > 0.0 && takeBeats > 0;
+}
+
 bool RecordSampleAudioProcessor::makeTakes (int takeBeats, double clockTempo)
 {
-    if (!(clockTempo > 0.0) || blockSize <= 0 || sampleRate <= 0.0 || takeBeats <= 0)
+    if (!canMakeTakes (takeBeats, clockTempo))
         return false;
     auto length = (juce::int64) ((double)takeBeats * 60.0 / clockTempo * sampleRate);
     length = std::min (length, (juce::int64) ((double)kMaxTakeMs * sampleRate / 1000.0));
@@ -178,7 +183,7 @@ bool RecordSampleAudioProcessor::prepareRecording (PadAudioProcessor* newTarget,
     const double clockTempo = host.getTempo();
     const bool hadMedia = newTarget->getMediaSource() != nullptr;
     const int takeBeats = hadMedia && overdubbing ? newTarget->getGivenBeats() : givenBeats;
-    if (!(clockTempo > 0.0) || blockSize <= 0 || sampleRate <= 0.0 || takeBeats <= 0)
+    if (!canMakeTakes (takeBeats, clockTempo))
     {
         DBG ("SampleRecord: no recording without a tempo, a block size and a length in beats");
         host.finishRecording (drumGrid);

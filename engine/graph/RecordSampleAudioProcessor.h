@@ -163,6 +163,8 @@ private:
     bool recordingOn() noexcept;
     void setRecordingParam (bool on) noexcept;
     void makeTake (Take& take, int length);
+    /** Whether takes can be made: a tempo, a prepared rate and block size, and a length in beats. */
+    bool canMakeTakes (int takeBeats, double clockTempo) const noexcept;
     /** Both takes made afresh, long enough for the beats at the tempo at the prepared rate, in whole
         blocks; false, with neither kept, when one could not be made. */
     bool makeTakes (int takeBeats, double clockTempo);
