@@ -103,6 +103,17 @@ RubberBandEngine::RubberBandEngine (int blockSizeToUse, int channels, bool effic
 
 RubberBandEngine::~RubberBandEngine() = default;
 
+double RubberBandEngine::pitchAsFraction (double pitch) noexcept
+{
+    // Rubber Band resamples by 1 / pitch, which it plays as the nearest fraction whose denominator is at
+    // most about 96,000: most pitches as fractions of tens of thousands, each of whose phases it lays out
+    // anew at every change (a loop over them, into a table that grows to hold them: work and allocations
+    // on the audio thread as a transposition turns). 1 / pitch in 4096ths is a fraction of at most a few
+    // thousand, and a step of under a cent up to an octave up.
+    constexpr double kDenominator = 4096.0;
+    return kDenominator / std::max (1.0, std::round (kDenominator / pitch));
+}
+
 void RubberBandEngine::setFactors (float& pitchRatio, int changePitch, float stretchFactor) noexcept
 {
     double newStretch = std::isfinite (stretchFactor) ? (double)stretchFactor : 1.0;
@@ -126,7 +137,7 @@ void RubberBandEngine::setFactors (float& pitchRatio, int changePitch, float str
     if (newPitch != pitch)
     {
         pitch = newPitch;
-        stretcher->setPitchScale (pitch);
+        stretcher->setPitchScale (pitchAsFraction (pitch));
     }
     pitchRatio = (float)pitch;
 }

@@ -66,6 +66,11 @@ public:
     static int create (std::unique_ptr<RubberBandEngine>& instance, int blockSize, int numChannels,
                        bool efficient, float sampleRate, float minCombinedFactor);
 
+    /** The pitch Rubber Band is given for a pitch: the nearest whose inverse is a whole number of 4096ths
+        (within half a cent over an octave either way), which its resampler changes to cheaply. Any
+        thread. */
+    static double pitchAsFraction (double pitch) noexcept;
+
     /** Destroys the engine. Not the audio thread. */
     ~RubberBandEngine();
 

@@ -256,9 +256,9 @@ TEST (RubberBandEngine, RunsWithDifferentLeadsHearATempoChangeAtTheSameFrame)
 
 TEST (RubberBandEngine, DeliversRubberBandsOwnOutputFrameForFrame)
 {
-    // The same input through Rubber Band called directly (start padded, start delay dropped) and through
-    // the engine's requests of 256 frames: the same stream, so the engine neither drops nor repeats
-    // anything, whatever Rubber Band's bursts look like.
+    // The same input through Rubber Band called directly (start padded, start delay dropped, the pitch as
+    // the engine hands it over) and through the engine's requests of 256 frames: the same stream, so the
+    // engine neither drops nor repeats anything, whatever Rubber Band's bursts look like.
     const auto input = stretch_test::sine (440.0, 44100.0);
     struct Case
     {
@@ -281,7 +281,7 @@ TEST (RubberBandEngine, DeliversRubberBandsOwnOutputFrameForFrame)
                               Stretcher::OptionProcessRealTime | Stretcher::OptionThreadingNever |
                                   (efficient ? Stretcher::OptionEngineFaster : Stretcher::OptionEngineFiner));
             direct.setTimeRatio (c.stretch);
-            direct.setPitchScale (c.pitch);
+            direct.setPitchScale (brio::RubberBandEngine::pitchAsFraction (c.pitch));
             std::vector<float> pad (direct.getPreferredStartPad(), 0.0f);
             const float* padChannels[] = {pad.data()};
             direct.process (padChannels, pad.size(), false);
@@ -322,8 +322,7 @@ TEST (RubberBandEngine, DeliversRubberBandsOwnOutputFrameForFrame)
 
 TEST (RubberBandEngine, FollowsChangingTempoAndResetsWithoutAllocating)
 {
-    // Tempo changes across the whole range at pitch 1, as a pad plays. (A new pitch ratio may make Rubber
-    // Band's resampler build a phase table the first time it is used.)
+    // Tempo changes across the whole range at pitch 1, as a pad plays.
     std::mt19937 random (7);
     std::uniform_real_distribution<float> stretchOf (0.1f, 10.0f);
     for (bool efficient : {true, false})
@@ -346,5 +345,47 @@ TEST (RubberBandEngine, FollowsChangingTempoAndResetsWithoutAllocating)
             const int needed = engine->getInputFramesNeeded (512);
             engine->process (in, needed, out);
         }
+    }
+}
+
+TEST (RubberBandEngine, FollowsChangingPitchDownToAnOctaveBelowAndTempoWithoutAllocating)
+{
+    // A transposition turned down while a stretched pad plays: a new pitch every block or two between the
+    // pad's own and an octave below, with tempo changes and resets between, after a first transposition
+    // has given Rubber Band's resampler its buffers. Its phase table, which it lays out for every pitch
+    // and which grows with the fraction that stands for the pitch, must not grow on the audio thread.
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> stretchOf (0.5f, 4.0f);
+    std::uniform_real_distribution<float> octaves (-1.0f, -0.01f);
+    for (const bool efficient : {true, false})
+    {
+        SCOPED_TRACE (efficient ? "efficient" : "normal");
+        auto engine = makeRubberBandEngine (efficient, 256, 48000.0f);
+        std::vector<float> inL ((size_t)engine->getMaxInputFrames(), 0.1f), inR (inL);
+        std::vector<float> outL (256), outR (256);
+        const float* in[] = {inL.data(), inR.data()};
+        float* out[] = {outL.data(), outR.data()};
+        const auto render = [&] { engine->process (in, engine->getInputFramesNeeded (256), out); };
+        float pitch = 0.9f;
+        engine->setFactors (pitch, 1, 1.0f);
+        for (int block = 0; block < 20; ++block)
+            render();
+
+        const testing_support::ScopedRealtimeCheck check;
+        float stretch = 1.0f;
+        for (int block = 0; block < 600; ++block)
+        {
+            if (block % 40 == 0)
+                stretch = stretchOf (random);
+            if (block % 150 == 90)
+                engine->reset();
+            if (block % 2 == 0)
+            {
+                pitch = std::pow (2.0f, octaves (random));
+                engine->setFactors (pitch, 1, stretch);
+            }
+            render();
+        }
+        EXPECT_EQ (check.getAllocationCount(), 0);
     }
 }
