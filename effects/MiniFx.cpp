@@ -535,9 +535,6 @@ void MiniFx::doProcess (juce::AudioBuffer<float>& block)
                 effect->setBeatLength (beats);
     }
 
-    // A switch that began after this block looked leaves its bits for the next block, which flips the
-    // entries with them; taking them now would leave the switch in progress for ever.
-    const bool switchBegan = !switching && switchInProgress.load (std::memory_order_acquire);
     if (switchLookHook != nullptr)
         switchLookHook (switchLookContext);
     if (powerTransitionPending.exchange (false, std::memory_order_acq_rel))
@@ -547,10 +544,11 @@ void MiniFx::doProcess (juce::AudioBuffer<float>& block)
         // block, a gate from before a switch-on would fade the effect out again and leave it bypassed.
         nextBits.fetch_and (~kValueBits, std::memory_order_acq_rel);
     }
-    else if (!switchBegan && nextBitsPending.exchange (false, std::memory_order_acq_rel))
+    else if (nextBitsPending.exchange (false, std::memory_order_acq_rel))
     {
-        // A switch may also have begun since the look above, its bits just set: they too wait for the
-        // next block.
+        // A switch that began after this block looked (its bits set with it, up to the moment just taken)
+        // leaves them for the next block, which flips the entries with them; taking them now would leave
+        // the switch in progress for ever.
         if (!switching && switchInProgress.load (std::memory_order_acquire))
             nextBitsPending.store (true, std::memory_order_release);
         else

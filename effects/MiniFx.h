@@ -122,8 +122,8 @@ public:
     fx::Fx* getSpareEffect() const noexcept;
     /** True between a selection while prepared and the next block. Any thread. */
     bool isSwitchInProgress() const noexcept { return switchInProgress.load (std::memory_order_acquire); }
-    /** Test builds: a function a block calls, with context, once it has looked whether a switch is under
-        way and before it takes a selection's bits (null: none). Not while blocks run. */
+    /** Test builds: a function a block calls, with context, once it has looked whether it flips a switch
+        under way and before it takes a selection's bits (null: none). Not while blocks run. */
     void setSwitchLookHook (void (*hook) (void*), void* context) noexcept
     {
         switchLookHook = hook;

@@ -41,6 +41,8 @@ namespace
         float defaultValue;
     };
 
+    constexpr double kHighestTempo = 999.99; // "Target BPM" at its top
+
     constexpr SessionParameterRow kSessionParameters[SessionAudioProcessor::numLocalParams] = {
         {"Active Pads Per Column", 0.0f},
         {"Active Columns", 0.0f},
@@ -50,7 +52,7 @@ namespace
         {"Solo Active", 0.0f},
         {"Solo Column", 0.0f},
         {"Bypass Clock", 1.0f},
-        {"Target BPM", (float)(120.0 / 999.99)},
+        {"Target BPM", (float)(120.0 / kHighestTempo)},
         {"Roll", 0.0f},
         {"Roll Value", 0.0f},
         {"Need FFT On Past", 0.0f},
@@ -58,7 +60,6 @@ namespace
 
     /** The kind of preset catalogue every mini effect of the mixer offers. */
     constexpr int kMixerMiniFxKind = 1;
-    constexpr double kHighestTempo = 999.99; // "Target BPM" at its top
 
     /** The processor whose group the calling thread renders in a fan-out, and that group's index. */
     struct RenderingGroup
@@ -355,7 +356,7 @@ void SessionAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce
     sampleRecorder->setRecordMode (recordMode);
     const bool metronomeOn = metronome->isEnabled();
     clockRunning = param (bypassClockParam) < 0.5f;
-    currentTempo = (double)param (targetBpmParam) * 999.99;
+    currentTempo = (double)param (targetBpmParam) * kHighestTempo;
     const bool recording = recorder != nullptr && (recorder->isRecording() || recorder->isWaitingForSignal());
 
     if (!synced && !beatDevices.empty())
@@ -556,7 +557,7 @@ bool SessionAudioProcessor::followHost (juce::AudioBuffer<float>& buffer) noexce
     if (const auto given = hostPosition.getBpm(); given.hasValue() && *given > 0.0 && std::isfinite (*given))
     {
         bpm = std::min (*given, kHighestTempo);
-        storeFromBlock (targetBpmParam, (float)(*bpm / 999.99));
+        storeFromBlock (targetBpmParam, (float)(*bpm / kHighestTempo));
     }
     lastHostTime = time;
     framesSinceHostPosition = 0;
@@ -996,7 +997,7 @@ double SessionAudioProcessor::getTempo()
 {
     if (auto* clock = context.getSessionClock())
         return clock->getValue (0);
-    return (double)param (targetBpmParam) * 999.99;
+    return (double)param (targetBpmParam) * kHighestTempo;
 }
 
 void SessionAudioProcessor::applyMasterGain (juce::AudioBuffer<float>& buffer) noexcept
@@ -1269,7 +1270,7 @@ void SessionAudioProcessor::setTargetBpm (double bpm)
         if (link->isEnabled())
             return;
     }
-    setParameter (parameterIds[targetBpmParam], (float)(bpm / 999.99));
+    setParameter (parameterIds[targetBpmParam], (float)(bpm / kHighestTempo));
 }
 
 void SessionAudioProcessor::setLinkEnabled (bool on)
@@ -1325,14 +1326,14 @@ void SessionAudioProcessor::numPeersChanged (std::size_t peers)
 
 void SessionAudioProcessor::tempoChanged (double bpm)
 {
-    const auto value = (float)(bpm / 999.99);
+    const auto value = (float)(bpm / kHighestTempo);
     if (std::isfinite (bpm) && value != param (targetBpmParam))
         setLocalParameter (targetBpmParam, true, value);
 }
 
 double SessionAudioProcessor::getTargetBpm()
 {
-    return (double)(param (targetBpmParam) * 999.99f);
+    return (double)(param (targetBpmParam) * (float)kHighestTempo);
 }
 
 int SessionAudioProcessor::countOf (float value, int n) noexcept
