@@ -331,9 +331,15 @@ bool ControlAction::isValid() const noexcept
     return t != nullptr && t->acceptsArgumentKind (argument.getKind());
 }
 
+const ControlAction::Type* ControlAction::typeToApply() const noexcept
+{
+    const bool number = argument.isNormal() || argument.isPolar() || argument.isReal();
+    return number && !std::isfinite (argument.getReal()) ? nullptr : typeObject();
+}
+
 bool ControlAction::apply (ControlValue& value) const
 {
-    auto* t = typeObject();
+    auto* t = typeToApply();
     if (t == nullptr)
         return false;
 
@@ -344,7 +350,7 @@ bool ControlAction::apply (ControlValue& value) const
 
 bool ControlAction::applyWithReference (ControlValue& value, ControlValue& reference, int32_t owner) const
 {
-    auto* t = typeObject();
+    auto* t = typeToApply();
     if (t == nullptr)
         return false;
 

@@ -149,7 +149,8 @@ public:
     /** The type accepts the argument's kind; false for no action. Any thread. */
     bool isValid() const noexcept;
 
-    /** Applies the action to the value in place; true when the value changed. Any thread. */
+    /** Applies the action to the value in place; true when the value changed. An argument that is no
+        number, or an infinite one, leaves the value as it was. Any thread. */
     bool apply (ControlValue& value) const;
 
     /** Applies the action against the last incoming value and its source for soft take-over; with a
@@ -193,6 +194,10 @@ private:
     int32_t source;
 
     const Type* typeObject() const noexcept { return getTypeObject (type); }
+
+    /** The type object, or null when the argument is a number that is none (NaN or an infinity): such an
+        argument, from a remote's float or a script's sum, applies nothing. */
+    const Type* typeToApply() const noexcept;
 };
 
 } // namespace control

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using control::ControlAction;
@@ -155,6 +156,51 @@ TEST (ControlAction, SoftTakeOverWaitsUntilTheControllerReachesTheValue)
     EXPECT_EQ (value.getNormal(), 0.9);
     EXPECT_EQ (reference, normalArgument (0.9));
     EXPECT_TRUE (action.isTakeOver());
+}
+
+TEST (ControlAction, AnArgumentThatIsNoNumberChangesNothing)
+{
+    // A remote's float or a script's sum can be NaN, and a Real infinite (a Normal or Polar one is
+    // clamped to its end when the argument is made); the control keeps its value.
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        int32_t type;
+        ControlValue before, argument;
+    };
+    const ControlValue polar (ControlValue::polarTag, -0.5), real (ControlValue::realTag, 120.0);
+    const Case cases[]{
+        {Types::setNormal, normalArgument (0.5), normalArgument (nan)},
+        {Types::addNormal, normalArgument (0.5), normalArgument (nan)},
+        {Types::subNormal, normalArgument (0.5), normalArgument (nan)},
+        {Types::setNormalTakeOver, normalArgument (0.5), normalArgument (nan)},
+        {Types::setPolar, polar, ControlValue (ControlValue::polarTag, nan)},
+        {Types::addPolar, polar, ControlValue (ControlValue::polarTag, nan)},
+        {Types::setReal, real, ControlValue (ControlValue::realTag, nan)},
+        {Types::setReal, real, ControlValue (ControlValue::realTag, inf)},
+        {Types::addReal, real, ControlValue (ControlValue::realTag, nan)},
+        {Types::addReal, real, ControlValue (ControlValue::realTag, -inf)},
+    };
+    for (const auto& c : cases)
+    {
+        const ControlAction action (c.type, c.argument, 7);
+        SCOPED_TRACE (action.toString());
+
+        // The numbers are compared: a value's own comparison finds NaN equal to every number.
+        auto value = c.before;
+        EXPECT_FALSE (action.apply (value));
+        EXPECT_EQ (value.getKind(), c.before.getKind());
+        EXPECT_EQ (value.getReal(), c.before.getReal());
+
+        auto reference = normalArgument (0.5);
+        EXPECT_FALSE (action.applyWithReference (value, reference, 7));
+        ControlValue noReference;
+        EXPECT_FALSE (action.applyWithReference (value, noReference, 7));
+        EXPECT_EQ (value.getReal(), c.before.getReal());
+        EXPECT_EQ (reference.getNormal(), 0.5);
+        EXPECT_FALSE (noReference.isValid());
+    }
 }
 
 TEST (ControlAction, FindsTheTypesThatSuitAKind)

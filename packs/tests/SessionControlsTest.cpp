@@ -96,6 +96,16 @@ samples::SamplePack& makePackCurrent (torvane_engine::Session& session, double q
     return *session.getCurrentPack();
 }
 
+/** Loads the media onto the pad and waits until its processor holds it; false when it never does. */
+bool loadOnto (torvane_engine::Pad& pad, const juce::File& media)
+{
+    pad.loadMedia (media.getFullPathName());
+    return testing_support::waitUntil (
+        [&pad] {
+            return pad.getAudioProcessor() != nullptr && pad.getAudioProcessor()->getMediaSource() != nullptr;
+        });
+}
+
 double realOf (const std::vector<ControlValue>& values, std::size_t i = 0)
 {
     return i < values.size() ? values[i].getReal() : std::numeric_limits<double>::quiet_NaN();
@@ -696,12 +706,7 @@ TEST (SessionControls, ExclusivePlayAndAllStopActOnPlayingPads)
     {
         auto* pad = session.getPad (s.c, s.r);
         ASSERT_NE (pad, nullptr);
-        pad->loadMedia (media.getFullPathName());
-        ASSERT_TRUE (testing_support::waitUntil (
-            [pad] {
-                return pad->getAudioProcessor() != nullptr &&
-                       pad->getAudioProcessor()->getMediaSource() != nullptr;
-            }));
+        ASSERT_TRUE (loadOnto (*pad, media));
     }
     testing_support::drainMessages();
 
@@ -810,4 +815,71 @@ TEST (SessionControls, TheAutopilotRunsFromItsControlAndIsSteppedByTheBlocks)
     posted = posts.take (Ids::startStopAutopilot);
     ASSERT_EQ (posted.size(), 1u);
     EXPECT_FALSE (posted[0].getLogic());
+}
+
+TEST (SessionControls, ANumberThatIsNoneFromARemoteLeavesEveryControlAsItWas)
+{
+    SessionWorld world ({"TorvaneAudioFx", "Drumming"});
+    auto& session = world.build();
+    world.centre.setRootControllable (&session);
+    session_test::SessionBlocks blocks (session);
+    const auto media = world.library.folder.getFolder().getChildFile ("tone.wav");
+    ASSERT_TRUE (pad_test::writePadWav (media, 88200,
+                                        [] (juce::int64 i) { return 0.1f * std::sin (0.05f * (float)i); }));
+    auto* pad = session.getPad (1, 1);
+    ASSERT_NE (pad, nullptr);
+    ASSERT_TRUE (loadOnto (*pad, media));
+    blocks.openWholeGrid();
+    pad->applyPlayState (true);
+    blocks.render();
+
+    // What the remote sends as a float is a Normal; scripts and circuits may hand any number kind. An
+    // infinite Normal or Polar is clamped to its end as it is made, so only NaN reaches those controls.
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    int tried = 0;
+    auto& mapper = session.getDeviceMapper();
+    for (control::Controllable* owner : {(control::Controllable*)&session, (control::Controllable*)&mapper})
+        for (int i = 0; i < owner->getNumControls(); ++i)
+        {
+            control::ControlInfo info;
+            ControlValue before;
+            if (!owner->getControlInfo (i, info) || !info.isInput() ||
+                !owner->getValue (info.address, before))
+                continue;
+            std::vector<ControlValue> arguments;
+            if (before.isNormal())
+                arguments = {ControlValue (ControlValue::normalTag, nan)};
+            else if (before.isPolar())
+                arguments = {ControlValue (ControlValue::polarTag, nan)};
+            else if (before.isReal())
+                arguments = {ControlValue (ControlValue::realTag, nan),
+                             ControlValue (ControlValue::realTag, inf),
+                             ControlValue (ControlValue::realTag, -inf)};
+            SCOPED_TRACE (info.address.toString() + " " + info.name);
+            for (const auto& argument : arguments)
+            {
+                const auto type = before.isNormal()  ? control::ControlAction::Types::setNormal
+                                  : before.isPolar() ? control::ControlAction::Types::setPolar
+                                                     : control::ControlAction::Types::setReal;
+                world.centre.performCommand (
+                    control::ControlCommand (info.address, control::ControlAction (type, argument, 0)),
+                    control::Modifiers());
+                ControlValue after;
+                ASSERT_TRUE (owner->getValue (info.address, after));
+                EXPECT_EQ (after.getKind(), before.getKind());
+                EXPECT_EQ (after.getReal(), before.getReal()); // a value's own comparison finds NaN equal
+                ++tried;
+            }
+        }
+    EXPECT_GT (tried, 1000);
+
+    // The playing pad's volume took NaN before: it still plays at its own level.
+    blocks.render (8);
+    EXPECT_TRUE (pad->isPlaying());
+    EXPECT_EQ (pad->getVolume(), 1.0);
+    EXPECT_GT (blocks.block.getMagnitude (0, 0, 256), 0.0f);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int frame = 0; frame < 256; ++frame)
+            ASSERT_TRUE (std::isfinite (blocks.block.getSample (channel, frame)));
 }
