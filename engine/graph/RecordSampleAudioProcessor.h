@@ -101,6 +101,12 @@ public:
     /** Whether a recording is prepared, running or finishing. Any thread. */
     bool isBusy() const noexcept { return target.load (std::memory_order_acquire) != nullptr; }
 
+    /** Whether that recording is into the pad processor. Any thread. */
+    bool isRecordingInto (const PadAudioProcessor& pad) const noexcept
+    {
+        return target.load (std::memory_order_acquire) == &pad;
+    }
+
     /** Runs the message-thread step now when it was asked for (tests and shut-down). Message thread. */
     void deliverPendingUpdate() { update->deliverNow(); }
 

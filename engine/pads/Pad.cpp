@@ -870,6 +870,7 @@ void Pad::readerCreated (juce::AudioFormatReader* reader, int error)
         return; // a failed request: the pad keeps no playable media
     }
 
+    endSampleRecordingBeforeMediaChange();
     auto* clock = session.getBeatClock();
     const double clockTempo = clock != nullptr ? clock->getValue (0) : 120.0;
 
@@ -905,8 +906,21 @@ void Pad::readerCreated (juce::AudioFormatReader* reader, int error)
     }
 }
 
+void Pad::endSampleRecordingBeforeMediaChange()
+{
+    // While the session records a sample into this pad, the pad's media is the recorder's take, and the
+    // media it had is the recorder's to delete: neither may go from under the recorder. The recording ends
+    // here, as at the pad's end, and the pad's recording state with it.
+    auto* processor = content.processor;
+    if (processor == nullptr || !session.isSampleRecordingInto (processor))
+        return;
+    session.cancelSampleRecording();
+    finishRecording();
+}
+
 bool Pad::clearMedia()
 {
+    endSampleRecordingBeforeMediaChange();
     stopTimer (regionTimer);
     content.mediaPath = content.audioSubstitutePath = {};
     content.lastPositionSeconds = -1;

@@ -806,6 +806,9 @@ private:
     void requestReader();
     void cancelReaderJob();
     void setMediaLoading (bool loading);
+    /** Ends the session's sample recording into this pad, with the pad's recording state, before its media
+        is replaced or cleared. Message thread. */
+    void endSampleRecordingBeforeMediaChange();
     bool clearMedia();
     void detach();
     void attach();

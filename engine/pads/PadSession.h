@@ -65,6 +65,10 @@ public:
     /** Stops the session's sample recording. Message thread. */
     virtual void cancelSampleRecording() = 0;
 
+    /** Whether the session's sample recording is prepared, running or finishing in the pad processor.
+        Message thread. */
+    virtual bool isSampleRecordingInto (const PadAudioProcessor* processor) const = 0;
+
     /** The program's user data folder. Any thread. */
     virtual juce::File getUserDataFolder() const = 0;
 

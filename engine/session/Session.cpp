@@ -729,6 +729,11 @@ void Session::cancelSampleRecording()
     audioProcessor->cancelSampleRecording();
 }
 
+bool Session::isSampleRecordingInto (const PadAudioProcessor* processor) const
+{
+    return processor != nullptr && audioProcessor->getSampleRecorder().isRecordingInto (*processor);
+}
+
 juce::File Session::getUserDataFolder() const
 {
     return samples::LibraryEnvironment::getDataFolder();

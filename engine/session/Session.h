@@ -477,6 +477,7 @@ public:
     void reportMissingMedia (const juce::File& file) override;
     void notifyPadChanged (Pad* pad, int column, int row) override;
     void cancelSampleRecording() override;
+    bool isSampleRecordingInto (const PadAudioProcessor* processor) const override;
     juce::File getUserDataFolder() const override;
     double getPackQuantize() const override;
     double getPackDrumQuantize() const override;

@@ -1354,3 +1354,83 @@ TEST (SessionPacks, ATakeEndsWholeWhenTheSessionIsPreparedAtAnotherRate)
     EXPECT_EQ (take->lengthInSamples, 100 * 256 + 50 * 512);
     processor.releaseResources();
 }
+
+TEST (SessionPacks, ASampleRecordingEndsBeforeThePadsMediaIsReplacedOrCleared)
+{
+    // While the session records into a loop pad, the pad's media is the recorder's take, and the media it
+    // had waits for the recorder to delete it: a switch to another pack, a new file dropped on the pad or
+    // its unload, before the recording's first block or during it, ends the recording first.
+    enum class Change
+    {
+        packSwitch,
+        newMedia,
+        unload
+    };
+    struct Case
+    {
+        const char* name;
+        Change change;
+        int blocksRecorded;
+    };
+    const Case cases[] = {
+        {"pack switch before the first block", Change::packSwitch, 0},
+        {"pack switch", Change::packSwitch, 20},
+        {"new media", Change::newMedia, 20},
+        {"unload", Change::unload, 20},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SessionWorld world ({"TorvaneAudioFx"});
+        auto& session = world.build();
+        session_test::SessionBlocks blocks (session);
+        blocks.openWholeGrid();
+        const auto folder = world.library.folder.getFolder();
+        const auto tone = [] (juce::int64 i) { return 0.1f * std::sin (0.05f * (float)i); };
+        const auto media = folder.getChildFile ("tone.wav"), other = folder.getChildFile ("other.wav");
+        ASSERT_TRUE (pad_test::writePadWav (media, 88200, tone));
+        ASSERT_TRUE (pad_test::writePadWav (other, 44100, tone));
+        session.createUserPack (R"({"columnCount":2,"rowCount":2,"name":"Second"})");
+        const auto second = session.getPackRowId();
+        session.createUserPack (R"({"columnCount":2,"rowCount":2,"name":"First"})");
+        auto* pad = session.getPad (0, 0);
+        ASSERT_NE (pad, nullptr);
+        const auto loaded = [pad] (const juce::File& file)
+        {
+            return testing_support::waitUntil (
+                [pad, file]
+                {
+                    auto* processor = pad->getAudioProcessor();
+                    return processor != nullptr && processor->getMediaSource() != nullptr &&
+                           pad->getMediaPath() == file.getFullPathName();
+                });
+        };
+        pad->loadMedia (media.getFullPathName());
+        ASSERT_TRUE (loaded (media));
+        auto& recorder = session.getAudioProcessor()->getSampleRecorder();
+
+        pad->setRecordControl (true);
+        ASSERT_TRUE (recorder.isBusy());
+        blocks.render (c.blocksRecorded);
+        ASSERT_TRUE (recorder.isRecording()); // on an idle clock, at once
+
+        if (c.change == Change::packSwitch)
+            session.setSamplePackId (second);
+        else if (c.change == Change::newMedia)
+            pad->loadMedia (other.getFullPathName());
+        else
+            pad->requestUnload (false);
+        if (c.change == Change::newMedia)
+            ASSERT_TRUE (loaded (other));
+        EXPECT_FALSE (recorder.isBusy());
+        EXPECT_FALSE (pad->isRecordOn());
+        blocks.render (400); // past the take's end
+        recorder.deliverPendingUpdate();
+        testing_support::drainMessages();
+        EXPECT_FALSE (recorder.isBusy());
+        EXPECT_FALSE (pad->isRecordOn());
+        EXPECT_EQ (countRows ("SELECT count(*) FROM sampleTracks WHERE filePath LIKE '%_recordings%'"), 0);
+        EXPECT_EQ (pad->getMediaPath(),
+                   c.change == Change::newMedia ? other.getFullPathName() : juce::String());
+    }
+}

@@ -56,7 +56,15 @@ public:
         for (auto* listener : sessionListeners)
             listener->padChanged (pad, (unsigned int)column, (unsigned int)row);
     }
-    void cancelSampleRecording() override { ++recordingCancels; }
+    void cancelSampleRecording() override
+    {
+        ++recordingCancels;
+        recordingInto = nullptr;
+    }
+    bool isSampleRecordingInto (const torvane_engine::PadAudioProcessor* processor) const override
+    {
+        return processor != nullptr && processor == recordingInto;
+    }
     juce::File getUserDataFolder() const override { return dataFolder; }
 
     double getPackQuantize() const override { return packQuantize; }
@@ -158,14 +166,20 @@ public:
         return found != settings.end() ? found->second : defaultValue;
     }
 
-    void prepareSampleRecording (torvane_engine::PadAudioProcessor*,
+    void prepareSampleRecording (torvane_engine::PadAudioProcessor* processor,
                                  std::unique_ptr<juce::OutputStream> stream, int beats, bool) override
     {
+        recordingInto = processor;
         recordingStream = std::move (stream);
         preparedBeats = beats;
     }
 
-    void setSampleRecording (bool on) override { sampleRecording = on; }
+    void setSampleRecording (bool on) override
+    {
+        sampleRecording = on;
+        if (!on)
+            recordingInto = nullptr; // the recorder's finishing is not played here
+    }
     void markRecordingChanged() override { ++recordingChanges; }
 
     Pad* getPad (int column, int row) override
@@ -318,6 +332,7 @@ public:
     std::optional<std::tuple<int, int, int>> focused;
     std::map<int, int> settings, colours;
     std::unique_ptr<juce::OutputStream> recordingStream;
+    const torvane_engine::PadAudioProcessor* recordingInto = nullptr; // prepared, not yet stopped
     juce::File dataFolder;
 };
 
