@@ -436,11 +436,12 @@ public:
 
     // Recording
 
-    /** "Record": records audio into this pad. */
+    /** "Record": records audio into this pad; from another thread, on the message thread later. */
     void setRecordControl (bool on);
     /** "Record". */
     bool isRecordOn() const noexcept { return content.recordOn; }
-    /** "RecordDrumPads": records the drum pads' playing into this pad. */
+    /** "RecordDrumPads": records the drum pads' playing into this pad; from another thread, on the message
+        thread later. */
     void setRecordDrumPadsControl (bool on);
     /** "RecordDrumPads". */
     bool isRecordDrumPadsOn() const noexcept { return content.recordDrumPadsOn; }

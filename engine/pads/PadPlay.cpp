@@ -681,8 +681,12 @@ bool Pad::isRecordWait() const noexcept
     return wanted == 1 || wanted == 2;
 }
 
+// A recording is armed and ended on the message thread, where its file is made and the session's recorder
+// prepared and cancelled: a press from a controller's thread is carried there.
 void Pad::setRecordControl (bool on)
 {
+    if (!onMessageThread ([this, on] { setRecordControl (on); }))
+        return;
     session.setFocusLocked (gridKind, on);
     session.setDrumPadRecordingMode (2);
     setRecord (on);
@@ -691,6 +695,8 @@ void Pad::setRecordControl (bool on)
 
 void Pad::setRecordDrumPadsControl (bool on)
 {
+    if (!onMessageThread ([this, on] { setRecordDrumPadsControl (on); }))
+        return;
     int mode = session.getIntSetting (kDrumPadRecordingModeSettingId, 0);
     if (mode != 0 && mode != 1)
         mode = 0;

@@ -802,6 +802,46 @@ TEST (PadPlay, AQuantizedSampleRecordingStartsItsCaptureInTheBlockOfTheBar)
     }
 }
 
+TEST (PadPlay, ARecordPressFromAControllersThreadArmsOnTheMessageThread)
+{
+    // Both record controls make the take's file and prepare or arm the recorder, which the message thread
+    // alone may do: a press from a MIDI or remote thread is carried there, and its release after it.
+    for (const bool drumPads : {false, true})
+    {
+        SCOPED_TRACE (drumPads ? "RecordDrumPads" : "Record");
+        PlayRig rig;
+        rig.session.features.add ("Drumming");
+        rig.session.settings[Pad::kDrumPadRecordingModeSettingId] = 1; // the drum pads' sound, a sample
+        auto& cell = rig.add (0, Pad::loopGrid, 0, 0, rig.loop);
+        const auto press = [&] (bool on)
+        {
+            std::thread controller (
+                [&]
+                {
+                    if (drumPads)
+                        cell.pad->setRecordDrumPadsControl (on);
+                    else
+                        cell.pad->setRecordControl (on);
+                });
+            controller.join();
+        };
+
+        press (true);
+        EXPECT_EQ (rig.session.recordingStream, nullptr);
+        EXPECT_FALSE (rig.session.focusLocked);
+        testing_support::drainMessages();
+        EXPECT_NE (rig.session.recordingStream, nullptr);
+        EXPECT_TRUE (rig.session.focusLocked);
+        EXPECT_TRUE (drumPads ? cell.pad->isRecordDrumPadsOn() : cell.pad->isRecordOn());
+
+        press (false);
+        EXPECT_TRUE (rig.session.focusLocked);
+        testing_support::drainMessages();
+        EXPECT_FALSE (rig.session.focusLocked);
+        EXPECT_FALSE (drumPads ? cell.pad->isRecordDrumPadsOn() : cell.pad->isRecordOn());
+    }
+}
+
 TEST (PadPlay, ARecordingFileThatCannotBeMadeArmsNothing)
 {
     PlayRig rig;
