@@ -176,7 +176,10 @@ bool RecordSampleAudioProcessor::prepareRecording (PadAudioProcessor* newTarget,
                                                    std::unique_ptr<juce::OutputStream> stream, int givenBeats,
                                                    bool overdubbing, bool drumPad)
 {
-    if (newTarget == nullptr || target.load() != nullptr || recordingOn())
+    // The last recording's takes are held until its end on this thread, also after its last block: one is
+    // the pad's media then, the other the file's being written.
+    if (newTarget == nullptr || target.load() != nullptr || recordingOn() || takeA.source != nullptr ||
+        takeB.source != nullptr)
         return false;
 
     drumGrid = drumPad;

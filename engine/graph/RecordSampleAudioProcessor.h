@@ -74,7 +74,8 @@ public:
     /** Prepares a recording into target: the stream (owned from now; a file stream's file is deleted when
         its write fails), the beats (the media's when overdubbing media), overdub and whether target is a
         drum pad. Makes and prepares both takes. False, ending the pad's recording, for no target, a tempo
-        of 0 or less, no block size yet or a recording under way. Message thread. */
+        of 0 or less, no block size yet or a recording under way (until its file is written). Message thread.
+     */
     bool prepareRecording (PadAudioProcessor* target, std::unique_ptr<juce::OutputStream> stream, int beats,
                            bool overdub, bool drumGrid);
 

@@ -212,6 +212,38 @@ TEST (RecordSampleAudioProcessor, ATakeFillsStopsItselfAndBecomesASixteenBitWav)
     ASSERT_NE (rig.pad.getMediaSource(), nullptr);
 }
 
+TEST (RecordSampleAudioProcessor, ARecordingPreparedWhileTheLastOneIsWrittenWaitsForItsEnd)
+{
+    // Once its last block, the last take is the pad's media and the other is being written to the file,
+    // until the message thread hears the writer has done: a recording asked for meanwhile is refused
+    // rather than free both.
+    RecordRig rig;
+    ASSERT_TRUE (rig.recorder.prepareRecording (&rig.pad, rig.file ("first.wav").createOutputStream(), 4,
+                                                false, false));
+    rig.recorder.startRecording();
+    for (int b = 0; b < 175 && rig.recorder.isRecording(); ++b)
+        rig.run (0.25f);
+    ASSERT_FALSE (rig.recorder.isRecording());
+    rig.run (0.0f);
+    rig.recorder.deliverPendingUpdate(); // the writer starts
+    rig.run (0.0f);                      // the last block hands the take over
+    ASSERT_FALSE (rig.recorder.isBusy());
+    auto* playing = rig.pad.getMediaSource();
+    ASSERT_NE (playing, nullptr);
+
+    EXPECT_FALSE (rig.recorder.prepareRecording (&rig.pad, rig.file ("second.wav").createOutputStream(), 4,
+                                                 false, false));
+    EXPECT_EQ (rig.pad.getMediaSource(), playing);
+    EXPECT_GT (playing->getLengthMs(), 0.0);
+    ASSERT_TRUE (rig.finish());
+    EXPECT_EQ (rig.host.inserts, 1);
+    EXPECT_EQ (rig.soxiValue (rig.file ("first.wav"), "-s"), 88576);
+
+    // Once it has ended, the next one is prepared.
+    EXPECT_TRUE (rig.recorder.prepareRecording (&rig.pad, rig.file ("third.wav").createOutputStream(), 4,
+                                                false, false));
+}
+
 // The repeat frequency a take's first block gives its pad is only stored in the audio block: the pad's
 // listeners hear it on the message thread, and the block waits for none of their locks.
 TEST (RecordSampleAudioProcessor, ATakesFirstBlockTellsThePadsListenersOnTheMessageThread)
