@@ -415,6 +415,8 @@ bool FocusedPad::performCommand (const control::ControlCommand& command, const c
 
 bool FocusedPad::applyCommand (const control::ControlCommand& command, const control::Modifiers& modifiers)
 {
+    if (carriedToMessageThread (command, modifiers))
+        return true;
     const juce::ScopedLock sl (focusLock);
     auto address = command.getAddress();
     if (!redirect (address))

@@ -8,6 +8,9 @@
 #include "engine/pads/PadSession.h"
 
 #include "audio/MediaSource.h"
+#include "control/ControlCommand.h"
+#include "control/ControlInfo.h"
+#include "control/Modifiers.h"
 #include "foundation/sys/DesktopOpener.h"
 #include "library/Collection.h"
 #include "library/SamplePad.h"
@@ -221,12 +224,58 @@ bool Pad::onMessageThread (std::function<void()> command)
     {
         const juce::ScopedLock sl (commandLock);
         auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-        if ((commands.empty() || runningCommands) && mm != nullptr && mm->isThisTheMessageThread())
+        // The running flag is the message thread's own: another thread does not read it.
+        if (mm != nullptr && mm->isThisTheMessageThread() && (commands.empty() || runningCommands))
             return true; // run it now, in the caller
         commands.push_back (std::move (command));
     }
     triggerAsyncUpdate();
     return false;
+}
+
+namespace
+{
+    // The controls that play, stop or set the level of the pad: what a player's hand expects to act at once.
+    // (Play / Pause names the pad's rows in its outputs: it is carried with the settings.)
+    bool padControlActsAtOnce (uint32_t controlId) noexcept
+    {
+        switch (static_cast<PadControlId> (controlId))
+        {
+        case PadControlId::state:
+        case PadControlId::directPlayState:
+        case PadControlId::play:
+        case PadControlId::playAndVolume:
+        case PadControlId::volume:
+        case PadControlId::normalPlay:
+            return true;
+        default:
+            return false;
+        }
+    }
+} // namespace
+
+bool Pad::carriedToMessageThread (const control::ControlCommand& command, const control::Modifiers&)
+{
+    // A setting's setter reads and writes the pad's rows, which the message thread replaces at a load and a
+    // pack switch. The command travels rather than its result, so that a relative move (an encoder's step)
+    // counts from the value the control has when it is applied.
+    if (padControlActsAtOnce (command.getAddress().getControlId()))
+        return false;
+    control::ControlInfo info;
+    info.enabled = false;
+    if (!getControlInfo (command.getAddress(), info) || !info.isInput())
+        return false;
+    // The pad's controls take no part of the modifier state, which stays with its thread: a fresh one goes.
+    return !onMessageThread ([this, command] { applyCommand (command, control::Modifiers()); });
+}
+
+bool Pad::applyCommand (const control::ControlCommand& command, const control::Modifiers& modifiers)
+{
+    if (!isControllableEnabled())
+        return false;
+    if (carriedToMessageThread (command, modifiers))
+        return true;
+    return control::Controlled::applyCommand (command, modifiers);
 }
 
 void Pad::handleAsyncUpdate()

@@ -737,6 +737,12 @@ public:
     void sequenceRecorded (const juce::String& midiFilePath) override;
     void sequenceRecordingFailed() override;
 
+    /** Applies a command to one of the pad's controls. A play, a stop or a level acts at once on any thread;
+        every other input, from a controller's or the remote's thread, is carried to the message thread as
+        the command and applied there (answered as accepted), where the pad's rows are replaced and its
+        pack switched. The caller's thread. */
+    bool applyCommand (const control::ControlCommand& command, const control::Modifiers& modifiers) override;
+
 protected:
     /** The session around the pad. */
     PadSession& getSession() const noexcept { return session; }
@@ -744,6 +750,9 @@ protected:
     DeviceMapper* getDeviceMapper() const noexcept { return deviceMapper; }
     /** Calls f for every listener, last to first, re-reading the count after each call. */
     void notifyListeners (const std::function<void (Listener&)>& f);
+    /** Off the message thread, queues a command that must not act here (see applyCommand) to be applied
+        there, with this object's applyCommand, and returns true; otherwise returns false. */
+    bool carriedToMessageThread (const control::ControlCommand& command, const control::Modifiers& modifiers);
 
 private:
     bool isPreviewPosition() const noexcept { return column == -2 || row == -2; }

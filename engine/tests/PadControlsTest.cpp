@@ -21,6 +21,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pad_controls_test
@@ -369,6 +370,38 @@ TEST (PadControls, PlayPositionsReadAsMinutesAndHours)
         {0, "0:00"}, {59, "0:59"}, {75, "1:15"}, {3600, "1:00:00"}, {3725, "1:02:05"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ (Pad::formatPlayPosition (seconds), text);
+}
+
+TEST (PadControls, ASettingFromAControllersThreadActsOnTheMessageThreadAndAPlayAtOnce)
+{
+    // A setting's setter reads and writes the pad's rows, which the message thread replaces at a load and a
+    // pack switch: from a controller's thread the command is carried there, whole, so that an encoder's
+    // steps each count. A press plays at once on the controller's thread.
+    control::ControlCenter centre;
+    OutputRig rig;
+    rig.pad.registerControls();
+    ASSERT_TRUE (rig.load());
+    const auto at = [] (PadControlId id)
+    { return control::ControlAddress (control::ControlAddress::controlTag, 6, 1, 0, toNumber (id)); };
+    const auto fromController = [&] (const control::ControlCommand& command)
+    {
+        bool accepted = false;
+        std::thread controller ([&] { accepted = rig.pad.performCommand (command, {}); });
+        controller.join();
+        return accepted;
+    };
+
+    const control::ControlCommand step (at (PadControlId::transpose), control::ControlAction::increment);
+    EXPECT_TRUE (fromController (step));
+    EXPECT_TRUE (fromController (step));
+    EXPECT_EQ (rig.pad.getTranspose(), 0);
+    testing_support::drainMessages();
+    EXPECT_EQ (rig.pad.getTranspose(), 2);
+
+    EXPECT_TRUE (
+        fromController (control::ControlCommand (at (PadControlId::state), control::ControlAction::toggle)));
+    ASSERT_EQ (rig.session.steps.size(), 1u);
+    EXPECT_EQ (rig.session.steps[0], std::make_tuple (0, 0, true));
 }
 
 TEST (PadControls, UnusableValuesChangeNothing)

@@ -5,6 +5,7 @@
 #include "engine/session/VideoStandIn.h"
 
 #include "engine/graph/SessionAudioProcessor.h"
+#include "engine/pads/Pad.h"
 #include "engine/tests/support/MixerTestRig.h"
 #include "engine/tests/support/PadTestRig.h"
 #include "engine/tests/support/SessionPostsRecorder.h"
@@ -1433,4 +1434,100 @@ TEST (SessionPacks, ASampleRecordingEndsBeforeThePadsMediaIsReplacedOrCleared)
         EXPECT_EQ (pad->getMediaPath(),
                    c.change == Change::newMedia ? other.getFullPathName() : juce::String());
     }
+}
+
+TEST (SessionPacks, PadSettingsFromAControllersThreadDuringPackSwitchesActOnTheCurrentPacksPads)
+{
+    // A controller's thread turns every pad's settings (no file names) while the main thread switches
+    // packs, which replaces every pad's rows: the settings act on the message thread, between switches.
+    SessionWorld world ({"TorvaneAudioFx", "Drumming"});
+    auto& session = world.build();
+    world.centre.setRootControllable (&session);
+    session_test::SessionBlocks blocks (session);
+    blocks.openWholeGrid();
+    const auto media = world.library.folder.getFolder().getChildFile ("tone.wav");
+    ASSERT_TRUE (pad_test::writePadWav (media, 44100,
+                                        [] (juce::int64 i) { return 0.1f * std::sin (0.05f * (float)i); }));
+    std::vector<juce::int64> packs;
+    for (const char* name : {"First", "Second"})
+    {
+        session.createUserPack (juce::String (R"({"columnCount":2,"rowCount":2,"name":")") + name + "\"}");
+        packs.push_back (session.getPackRowId());
+        for (int c = 0; c < 2; ++c)
+            session.getPad (c, c)->loadMedia (media.getFullPathName());
+        testing_support::drainMessages (std::chrono::milliseconds (200));
+    }
+
+    std::vector<control::ControlCommand> commands;
+    auto& mapper = session.getDeviceMapper();
+    for (int i = 0; i < mapper.getNumControls(); ++i)
+    {
+        control::ControlInfo info;
+        if (!mapper.getControlInfo (i, info) || !info.isInput() || info.name.startsWith ("Record") ||
+            dynamic_cast<torvane_engine::Pad*> (
+                mapper.find (info.address.getFamily(), info.address.getDevice())) == nullptr)
+            continue;
+        using Types = control::ControlAction::Types;
+        switch (info.kind)
+        {
+        case ControlValue::Kind::trigger:
+            commands.emplace_back (info.address, control::ControlAction::trigger);
+            break;
+        case ControlValue::Kind::logic:
+            commands.emplace_back (info.address, control::ControlAction::toggle);
+            break;
+        case ControlValue::Kind::integer:
+            commands.emplace_back (info.address, control::ControlAction::increment);
+            break;
+        case ControlValue::Kind::normal:
+            commands.emplace_back (
+                info.address,
+                control::ControlAction (Types::setNormal, ControlValue (ControlValue::normalTag, 0.3)));
+            break;
+        case ControlValue::Kind::real:
+            commands.emplace_back (
+                info.address,
+                control::ControlAction (Types::setReal, ControlValue (ControlValue::realTag, 0.5)));
+            break;
+        default:
+            break;
+        }
+    }
+    ASSERT_GT (commands.size(), 100u);
+
+    std::atomic<bool> switching{true};
+    std::jthread controller (
+        [&]
+        {
+            // As fast as a busy controller: the message thread keeps up between switches.
+            for (std::size_t i = 0; switching.load(); ++i)
+            {
+                world.centre.performCommand (commands[i % commands.size()], control::Modifiers());
+                std::this_thread::sleep_for (std::chrono::microseconds (50));
+            }
+        });
+    for (int i = 0; i < 100; ++i)
+    {
+        session.setSamplePackId (packs[(size_t)i % 2]);
+        blocks.render (1);
+    }
+    switching = false;
+    controller.join();
+    testing_support::drainMessages (std::chrono::milliseconds (100));
+
+    // A step written now reaches the pad of the pack now current.
+    auto* pad = session.getPad (1, 1);
+    ASSERT_NE (pad, nullptr);
+    const int before = pad->getTranspose();
+    const control::ControlAddress transpose (control::ControlAddress::controlTag, 7, 2, 0,
+                                             toNumber (torvane_engine::PadControlId::transpose));
+    std::jthread step (
+        [&]
+        {
+            world.centre.performCommand (
+                control::ControlCommand (transpose, control::ControlAction::decrement), control::Modifiers());
+        });
+    step.join();
+    testing_support::drainMessages();
+    EXPECT_EQ (pad->getTranspose(), std::max (before - 1, -12));
 }
