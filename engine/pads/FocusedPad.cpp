@@ -193,14 +193,14 @@ void FocusedPad::setFocus (int c, int r)
         return;
     }
 
+    // Leaving a pad ends its edit-loop mode before the lock is taken, for the same reason as in
+    // applyCommand: the pad's switch tells the session's pad listeners.
+    if (differs && getTarget() != nullptr && editLoopBpmMode)
+        setEditLoopBpmMode (false);
+
     const juce::ScopedLock sl (focusLock);
-    auto* previous = getTarget();
-    const bool changed = previous == nullptr || differs;
     focusColumn = c;
     focusRow = r;
-
-    if (changed && previous != nullptr && editLoopBpmMode)
-        setEditLoopBpmMode (false);
 
     auto* shown = getSession().getGridPad (kind, c - 1, r - 1);
     if (shown != nullptr)
@@ -417,11 +417,13 @@ bool FocusedPad::applyCommand (const control::ControlCommand& command, const con
 {
     if (carriedToMessageThread (command, modifiers))
         return true;
-    const juce::ScopedLock sl (focusLock);
+    // The focused pad's own controls run without its lock: what they change tells the session's pad
+    // listeners, the other grid's focused pad among them, which take their own locks.
     auto address = command.getAddress();
     if (!redirect (address))
         return Pad::applyCommand (command, modifiers);
 
+    const juce::ScopedLock sl (focusLock);
     auto* shown = getTarget();
     if (shown == nullptr)
         return false;

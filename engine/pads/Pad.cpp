@@ -491,9 +491,8 @@ bool Pad::loadFromRow (samples::Database::DatabaseItem::Ptr item, bool refreshOn
     }
     else if (path.isNotEmpty() && juce::File (path).existsAsFile())
     {
-        content.mediaPath = getTrackFilePath();
-        if (content.substituteTrack != nullptr)
-            content.audioSubstitutePath = path;
+        setMediaPaths (getTrackFilePath(),
+                       content.substituteTrack != nullptr ? path : content.audioSubstitutePath);
         bool changed = false;
         if (audio != nullptr)
         {
@@ -806,14 +805,9 @@ void Pad::loadMedia (const juce::String& path)
     }
 
     if (content.substituteTrack != nullptr && content.track != nullptr)
-    {
-        content.mediaPath = content.track->getFilePath();
-        content.audioSubstitutePath = path;
-    }
+        setMediaPaths (content.track->getFilePath(), path);
     else
-    {
-        content.mediaPath = path;
-    }
+        setMediaPaths (path, content.audioSubstitutePath);
     requestReader();
 }
 
@@ -967,11 +961,18 @@ void Pad::endSampleRecordingBeforeMediaChange()
     finishRecording();
 }
 
+void Pad::setMediaPaths (const juce::String& media, const juce::String& substitute)
+{
+    content.mediaPath = media;
+    content.audioSubstitutePath = substitute;
+    content.mediaNamed = media.isNotEmpty() || substitute.isNotEmpty();
+}
+
 bool Pad::clearMedia()
 {
     endSampleRecordingBeforeMediaChange();
     stopTimer (regionTimer);
-    content.mediaPath = content.audioSubstitutePath = {};
+    setMediaPaths ({}, {});
     content.lastPositionSeconds = -1;
     content.playing = false;
     content.visualMedia = content.sequenceMedia = false;

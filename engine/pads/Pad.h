@@ -142,8 +142,11 @@ public:
         void swap (Content& other) noexcept;
 
         PadAudioProcessor* processor = nullptr;
-        int playModeId = toNumber (PadPlayMode::invalid);
+        // What a press reads on a controller's thread while the message thread loads: the play mode, the
+        // quantize and whether media is named; the names themselves are the message thread's.
+        RelaxedValue<int> playModeId = toNumber (PadPlayMode::invalid);
         juce::String mediaPath, audioSubstitutePath;
+        RelaxedValue<bool> mediaNamed = false;
         RelaxedValue<bool> playing = false, idleClockCheckPending = false;
         // A start asked of the session while the clock stood, until the pad's next play-state report: the
         // session's audio thread starts the pad (and the clock) at its next block.
@@ -158,11 +161,12 @@ public:
         std::unique_ptr<samples::SamplePad> padRow;
         RelaxedValue<bool> quantizePending = false, recordWait = false;
         RelaxedValue<int> wantedPlayState = -1, wantedRecordState = -1;
-        bool ownQuantizeOn = false;
-        int ownQuantizeType = toNumber (clocks::QuantizeType::none);
+        RelaxedValue<bool> ownQuantizeOn = false;
+        RelaxedValue<int> ownQuantizeType = toNumber (clocks::QuantizeType::none);
         RelaxedValue<int> recordQuantizeType = toNumber (clocks::QuantizeType::none);
         RelaxedValue<int> actionArmed = 0;
-        bool usePackQuantize = false, replayQuantizeFollowsSession = false;
+        RelaxedValue<bool> usePackQuantize = false;
+        bool replayQuantizeFollowsSession = false;
         double mediaBpm = 0.0, calculatedBpm = 0.0;
         int mediaBeats = 0, gainTenthsDb = -42;
         AdsrSettings envelope, appliedEnvelope;
@@ -229,7 +233,7 @@ public:
     /** The play mode, -1 unset. */
     int getPlayModeId() const noexcept { return content.playModeId; }
     /** The play mode by name. */
-    PadPlayMode getPlayMode() const noexcept { return static_cast<PadPlayMode> (content.playModeId); }
+    PadPlayMode getPlayMode() const noexcept { return static_cast<PadPlayMode> (content.playModeId.load()); }
     /** The whole content record (read only). Message thread. */
     const Content& getContent() const noexcept { return content; }
     /** The track row object, or null. Message thread. */
@@ -819,6 +823,8 @@ private:
     /** Ends the session's sample recording into this pad, with the pad's recording state, before its media
         is replaced or cleared. Message thread. */
     void endSampleRecordingBeforeMediaChange();
+    /** Names the media and its audio substitute, and whether either is named. Message thread. */
+    void setMediaPaths (const juce::String& media, const juce::String& substitute);
     bool clearMedia();
     void detach();
     void attach();

@@ -47,7 +47,7 @@ bool Pad::hasMedia() const noexcept
 int Pad::currentQuantizeIndex() const
 {
     return content.usePackQuantize ? clocks::quantizeTypeFromBeats (session.getPackQuantize())
-                                   : content.ownQuantizeType;
+                                   : content.ownQuantizeType.load();
 }
 
 bool Pad::quantizeWanted() const
@@ -220,7 +220,7 @@ void Pad::stopExclusivePads()
 
 void Pad::requestPlayState (int quantizeType)
 {
-    if (content.mediaPath.isEmpty() && content.audioSubstitutePath.isEmpty())
+    if (!content.mediaNamed)
         return;
     if (gridKind == drumGrid)
         quantizeType = clocks::quantizeTypeFromBeats (session.getPackDrumQuantize());

@@ -1422,7 +1422,9 @@ TEST (SessionPacks, ASampleRecordingEndsBeforeThePadsMediaIsReplacedOrCleared)
         else
             pad->requestUnload (false);
         if (c.change == Change::newMedia)
+        {
             ASSERT_TRUE (loaded (other));
+        }
         EXPECT_FALSE (recorder.isBusy());
         EXPECT_FALSE (pad->isRecordOn());
         blocks.render (400); // past the take's end
@@ -1436,10 +1438,11 @@ TEST (SessionPacks, ASampleRecordingEndsBeforeThePadsMediaIsReplacedOrCleared)
     }
 }
 
-TEST (SessionPacks, PadSettingsFromAControllersThreadDuringPackSwitchesActOnTheCurrentPacksPads)
+TEST (SessionPacks, PadControlsFromControllersThreadsDuringPackSwitchesActOnTheCurrentPacksPads)
 {
     // A controller's thread turns every pad's settings (no file names) while the main thread switches
-    // packs, which replaces every pad's rows: the settings act on the message thread, between switches.
+    // packs, which replaces every pad's rows and media: the settings act on the message thread, between
+    // switches.
     SessionWorld world ({"TorvaneAudioFx", "Drumming"});
     auto& session = world.build();
     world.centre.setRootControllable (&session);
@@ -1495,17 +1498,28 @@ TEST (SessionPacks, PadSettingsFromAControllersThreadDuringPackSwitchesActOnTheC
     }
     ASSERT_GT (commands.size(), 100u);
 
+    // Beside it, a player presses the grid's pads: those act at once on that thread, and read what the
+    // switch rewrites.
+    std::vector<control::ControlCommand> presses;
+    for (uint32_t family : {6u, 7u})
+        for (uint32_t device : {1u, 2u})
+            presses.emplace_back (control::ControlAddress (control::ControlAddress::controlTag, family,
+                                                           device, 0,
+                                                           toNumber (torvane_engine::PadControlId::state)),
+                                  control::ControlAction::toggle);
+
     std::atomic<bool> switching{true};
-    std::jthread controller (
-        [&]
+    const auto play = [&] (const std::vector<control::ControlCommand>& sent)
+    {
+        // As fast as a busy controller: the message thread keeps up between switches.
+        for (std::size_t i = 0; switching.load(); ++i)
         {
-            // As fast as a busy controller: the message thread keeps up between switches.
-            for (std::size_t i = 0; switching.load(); ++i)
-            {
-                world.centre.performCommand (commands[i % commands.size()], control::Modifiers());
-                std::this_thread::sleep_for (std::chrono::microseconds (50));
-            }
-        });
+            world.centre.performCommand (sent[i % sent.size()], control::Modifiers());
+            std::this_thread::sleep_for (std::chrono::microseconds (50));
+        }
+    };
+    std::jthread controller ([&] { play (commands); });
+    std::jthread player ([&] { play (presses); });
     for (int i = 0; i < 100; ++i)
     {
         session.setSamplePackId (packs[(size_t)i % 2]);
@@ -1513,6 +1527,7 @@ TEST (SessionPacks, PadSettingsFromAControllersThreadDuringPackSwitchesActOnTheC
     }
     switching = false;
     controller.join();
+    player.join();
     testing_support::drainMessages (std::chrono::milliseconds (100));
 
     // A step written now reaches the pad of the pack now current.
