@@ -348,6 +348,11 @@ TEST (KezLibrary, DeleteKezEndsEveryThreadAndNoCallbackFollowsClearingTheCallbac
     tablet.close();
     kez().disconnectKez();
     kez().deleteKez();
+    // A joined thread leaves the process's task list a moment after its join has returned (the kernel
+    // releases it after waking the joiner): the count is awaited, not read once.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    while (threadCount() != before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
     EXPECT_EQ (threadCount(), before);
     std::lock_guard<std::mutex> g (recorder.lock);
     EXPECT_EQ (recorder.events, (std::vector<std::string>{"offered Pad A"}));
