@@ -125,6 +125,7 @@ PadAudioProcessor::~PadAudioProcessor()
         const ScopedAudioLock audio (context);
         old.reset (mediaSource);
         mediaSource = nullptr;
+        mediaHeld.store (false, std::memory_order_relaxed);
         warping->setMediaSource (nullptr, false);
         cursor->setMediaSource (nullptr);
     }
@@ -659,6 +660,7 @@ void PadAudioProcessor::installSource (brio::MediaSource* source, int newBeats, 
 {
     repositionOnStart = true;
     mediaSource = source;
+    mediaHeld.store (source != nullptr, std::memory_order_relaxed);
     mediaBpm = std::max (bpm, 0.0);
     storeQuietly (kMediaBpm, mediaBpm / kMediaBpmScale);
     givenBeats = newBeats;

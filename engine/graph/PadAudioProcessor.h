@@ -166,6 +166,9 @@ public:
     /** The current source, or null. Under the audio lock, or on the message thread that installs it. */
     brio::MediaSource* getMediaSource() const noexcept { return mediaSource; }
 
+    /** Whether a source is installed. Any thread. */
+    bool holdsMedia() const noexcept { return mediaHeld.load (std::memory_order_relaxed); }
+
     /** While set, start and stop requests are only recorded, to take effect when the media arrives;
         cleared (the media will not come), the recorded request is dropped. Control threads. */
     void setMediaPending (bool pending);
@@ -469,6 +472,7 @@ private:
 
     // Media (under the audio lock; the atomics are also read by getters).
     brio::MediaSource* mediaSource = nullptr;
+    std::atomic<bool> mediaHeld{false};
     std::atomic<double> lengthMs{0.0};
     double installedLengthMs = 0.0;
     int beats = 0;

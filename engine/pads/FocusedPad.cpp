@@ -19,6 +19,7 @@
 #include "foundation/vice/TimerDelay.h"
 
 #include <cmath>
+#include <optional>
 
 namespace torvane_engine
 {
@@ -393,13 +394,28 @@ void FocusedPad::postMirroredState (const control::ControlAddress& address,
     }
 }
 
+namespace
+{
+    // The message thread, where the focus changes.
+    bool onTheFocusThread() noexcept
+    {
+        auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+        return messages != nullptr && messages->isThisTheMessageThread();
+    }
+} // namespace
+
 bool FocusedPad::performCommand (const control::ControlCommand& command, const control::Modifiers& modifiers)
 {
     auto address = command.getAddress();
     if (!redirect (address))
         return Pad::performCommand (command, modifiers);
 
-    const juce::ScopedLock sl (focusLock);
+    // The focus changes on the message thread only: there the target stays put without the lock, and what
+    // its setters change tells the session's pad listeners, the other grid's focused pad among them, which
+    // take their own locks. Another thread's command holds it.
+    std::optional<juce::ScopedLock> held;
+    if (!onTheFocusThread())
+        held.emplace (focusLock);
     auto* shown = getTarget();
     if (shown == nullptr)
         return false;
@@ -417,13 +433,15 @@ bool FocusedPad::applyCommand (const control::ControlCommand& command, const con
 {
     if (carriedToMessageThread (command, modifiers))
         return true;
-    // The focused pad's own controls run without its lock: what they change tells the session's pad
-    // listeners, the other grid's focused pad among them, which take their own locks.
+    // The focused pad's own controls run without its lock, and the pad in focus takes it as performCommand
+    // says.
     auto address = command.getAddress();
     if (!redirect (address))
         return Pad::applyCommand (command, modifiers);
 
-    const juce::ScopedLock sl (focusLock);
+    std::optional<juce::ScopedLock> held;
+    if (!onTheFocusThread())
+        held.emplace (focusLock);
     auto* shown = getTarget();
     if (shown == nullptr)
         return false;

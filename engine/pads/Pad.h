@@ -846,7 +846,8 @@ private:
     int column, row;
     std::map<PadControlId, juce::String> stringOutputs; // under outputLock
     juce::CriticalSection outputLock;
-    bool oneShotRetrigger = false, velocityEnabled = true, focusOnPlay = true;
+    RelaxedValue<bool> oneShotRetrigger = false; // read by a press on a controller's thread
+    bool velocityEnabled = true, focusOnPlay = true;
     RelaxedValue<bool> pressed = false;
     // The progress timer's start (1) or stop (0) asked by another thread, done on the message thread when
     // offThreadRequests is raised.

@@ -41,7 +41,7 @@ namespace
 
 bool Pad::hasMedia() const noexcept
 {
-    return content.processor != nullptr && content.processor->getMediaSource() != nullptr;
+    return content.processor != nullptr && content.processor->holdsMedia();
 }
 
 int Pad::currentQuantizeIndex() const
