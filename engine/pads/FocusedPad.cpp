@@ -394,16 +394,6 @@ void FocusedPad::postMirroredState (const control::ControlAddress& address,
     }
 }
 
-namespace
-{
-    // The message thread, where the focus changes.
-    bool onTheFocusThread() noexcept
-    {
-        auto* messages = juce::MessageManager::getInstanceWithoutCreating();
-        return messages != nullptr && messages->isThisTheMessageThread();
-    }
-} // namespace
-
 bool FocusedPad::performCommand (const control::ControlCommand& command, const control::Modifiers& modifiers)
 {
     auto address = command.getAddress();
@@ -414,7 +404,7 @@ bool FocusedPad::performCommand (const control::ControlCommand& command, const c
     // its setters change tells the session's pad listeners, the other grid's focused pad among them, which
     // take their own locks. Another thread's command holds it.
     std::optional<juce::ScopedLock> held;
-    if (!onTheFocusThread())
+    if (!onTheMessageThread())
         held.emplace (focusLock);
     auto* shown = getTarget();
     if (shown == nullptr)
@@ -431,7 +421,7 @@ bool FocusedPad::performCommand (const control::ControlCommand& command, const c
 
 bool FocusedPad::applyCommand (const control::ControlCommand& command, const control::Modifiers& modifiers)
 {
-    if (carriedToMessageThread (command, modifiers))
+    if (carriedToMessageThread (command))
         return true;
     // The focused pad's own controls run without its lock, and the pad in focus takes it as performCommand
     // says.
@@ -440,7 +430,7 @@ bool FocusedPad::applyCommand (const control::ControlCommand& command, const con
         return Pad::applyCommand (command, modifiers);
 
     std::optional<juce::ScopedLock> held;
-    if (!onTheFocusThread())
+    if (!onTheMessageThread())
         held.emplace (focusLock);
     auto* shown = getTarget();
     if (shown == nullptr)

@@ -223,9 +223,8 @@ bool Pad::onMessageThread (std::function<void()> command)
 {
     {
         const juce::ScopedLock sl (commandLock);
-        auto* mm = juce::MessageManager::getInstanceWithoutCreating();
         // The running flag is the message thread's own: another thread does not read it.
-        if (mm != nullptr && mm->isThisTheMessageThread() && (commands.empty() || runningCommands))
+        if (onTheMessageThread() && (commands.empty() || runningCommands))
             return true; // run it now, in the caller
         commands.push_back (std::move (command));
     }
@@ -254,7 +253,13 @@ namespace
     }
 } // namespace
 
-bool Pad::carriedToMessageThread (const control::ControlCommand& command, const control::Modifiers&)
+bool Pad::onTheMessageThread() noexcept
+{
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    return messages != nullptr && messages->isThisTheMessageThread();
+}
+
+bool Pad::carriedToMessageThread (const control::ControlCommand& command)
 {
     // A setting's setter reads and writes the pad's rows, which the message thread replaces at a load and a
     // pack switch. The command travels rather than its result, so that a relative move (an encoder's step)
@@ -273,7 +278,7 @@ bool Pad::applyCommand (const control::ControlCommand& command, const control::M
 {
     if (!isControllableEnabled())
         return false;
-    if (carriedToMessageThread (command, modifiers))
+    if (carriedToMessageThread (command))
         return true;
     return control::Controlled::applyCommand (command, modifiers);
 }

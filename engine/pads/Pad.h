@@ -755,8 +755,11 @@ protected:
     /** Calls f for every listener, last to first, re-reading the count after each call. */
     void notifyListeners (const std::function<void (Listener&)>& f);
     /** Off the message thread, queues a command that must not act here (see applyCommand) to be applied
-        there, with this object's applyCommand, and returns true; otherwise returns false. */
-    bool carriedToMessageThread (const control::ControlCommand& command, const control::Modifiers& modifiers);
+        there, with this object's applyCommand and a fresh modifier state (the pad's controls take no part
+        of it), and returns true; otherwise returns false. */
+    bool carriedToMessageThread (const control::ControlCommand& command);
+    /** Whether the caller runs on the message thread (false before there is one). Any thread. */
+    static bool onTheMessageThread() noexcept;
 
 private:
     bool isPreviewPosition() const noexcept { return column == -2 || row == -2; }

@@ -27,12 +27,6 @@ namespace
         return std::abs (a - b) > progressTolerance;
     }
 
-    bool onTheMessageThread() noexcept
-    {
-        auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-        return mm != nullptr && mm->isThisTheMessageThread();
-    }
-
     juce::var toVar (const control::ControlValue& value)
     {
         if (value.isLogic())
