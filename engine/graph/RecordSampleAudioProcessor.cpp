@@ -219,6 +219,8 @@ bool RecordSampleAudioProcessor::prepareRecording (PadAudioProcessor* newTarget,
     endPending = false;
     finishPending = false;
     startCommitPending = false;
+    unheardStart = false;
+    abandonPending = false;
     writeFailed = false;
     // Joined here rather than at the start, which may come on the audio thread.
     newTarget->addListener (this);
@@ -236,6 +238,7 @@ void RecordSampleAudioProcessor::startRecording()
     if (!keepMediaOnStart)
         startCommitPending = true;
     setRecordingParam (true);
+    unheardStart = true; // after the parameter: a block that saw it clears the flag
     host.startClockOnPlay();
 }
 
@@ -273,6 +276,8 @@ void RecordSampleAudioProcessor::cancelRecording()
     endPending = false;
     finishPending = false;
     startCommitPending = false;
+    unheardStart = false;
+    abandonPending = false;
     previousDetachPending = false;
     if (deletePreviousPending.exchange (false))
         delete std::exchange (previousSource, nullptr);
@@ -323,12 +328,20 @@ void RecordSampleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
         }
         if (wasRecording)
         {
+            unheardStart = false;
             endPending = true;
+            update->raise();
+        }
+        else if (pad != nullptr && unheardStart.exchange (false))
+        {
+            // Stopped before a block recorded a frame.
+            abandonPending = true;
             update->raise();
         }
         wasRecording = false;
         return;
     }
+    unheardStart.store (false, std::memory_order_relaxed);
 
     if (startCommitPending.exchange (false))
         commitTake();
@@ -455,6 +468,9 @@ void RecordSampleAudioProcessor::handleUpdate()
         outputFile = juce::File();
     }
 
+    if (abandonPending.exchange (false))
+        abandonUnheardRecording();
+
     if (endPending.exchange (false))
     {
         leaveTarget();
@@ -464,6 +480,20 @@ void RecordSampleAudioProcessor::handleUpdate()
             writeTake (*written);
         finishPending = true;
     }
+}
+
+void RecordSampleAudioProcessor::abandonUnheardRecording()
+{
+    // Nothing was recorded: the pad keeps its media and its looping, the empty file goes, and the pad's
+    // recording ends as a refused one does.
+    if (auto* pad = target.load())
+        pad->setLooping (savedLooping);
+    const auto file = std::exchange (outputFile, juce::File());
+    const bool grid = drumGrid;
+    cancelRecording();
+    if (file.existsAsFile() && file.getSize() == 0)
+        file.deleteFile();
+    host.finishRecording (grid);
 }
 
 void RecordSampleAudioProcessor::completeRecordingTake()

@@ -102,6 +102,13 @@ public:
     /** Whether a recording is prepared, running or finishing. Any thread. */
     bool isBusy() const noexcept { return target.load (std::memory_order_acquire) != nullptr; }
 
+    /** Whether the last recording's file is still being written (its takes held, the recorder no longer
+        busy). Message thread. */
+    bool isWritingLastTake() const noexcept
+    {
+        return !isBusy() && (takeA.source != nullptr || takeB.source != nullptr);
+    }
+
     /** Whether that recording is into the pad processor. Any thread. */
     bool isRecordingInto (const PadAudioProcessor& pad) const noexcept
     {
@@ -163,11 +170,14 @@ private:
     std::unique_ptr<brio::SampleMemoryReadWriter> runningWriter; // message thread
     std::atomic<bool> startCommitPending{false};
     std::atomic<bool> finishPending{false};
+    std::atomic<bool> unheardStart{false}; // started, and no block has recorded since
+    std::atomic<bool> abandonPending{false};
     std::atomic<bool> deletePreviousPending{false};
     std::atomic<bool> previousDetachPending{false}; // the next exchange detaches previousSource
     std::unique_ptr<task::MessageThreadFlag> update;
 
     bool recordingOn() noexcept;
+    void abandonUnheardRecording();
     void setRecordingParam (bool on) noexcept;
     void makeTake (Take& take, int length);
     /** Whether takes can be made: a tempo, a prepared rate and block size, and a length in beats. */

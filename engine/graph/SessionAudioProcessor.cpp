@@ -750,10 +750,13 @@ void SessionAudioProcessor::handlePadRequests() noexcept
             if (auto* pad = group.getPadProcessor (row))
                 active = pad->isPlaying() || pad->isWaitingQuantize();
     }
-    if (!active && sampleRecorder->isRecording())
+    if (sampleRecorder->isRecording())
     {
+        // A recording started the clock (its pad is busy from then on): a held clock lets go, as for a
+        // pad's start, or the next step would stop it under the recording.
         active = true;
-        storeFromBlock (bypassClockParam, 0.0f);
+        if (param (bypassClockParam) >= 0.5f)
+            storeFromBlock (bypassClockParam, 0.0f);
     }
     padsActive.store (active, std::memory_order_relaxed);
 

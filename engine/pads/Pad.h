@@ -451,6 +451,11 @@ public:
     bool isRecordDrumPadsOn() const noexcept { return content.recordDrumPadsOn; }
     /** "RecordWait": a recording waits for its start. */
     bool isRecordWait() const noexcept;
+    /** Whether this pad records, or waits to start recording. */
+    bool holdsRecording() const noexcept
+    {
+        return content.recordOn || content.recordDrumPadsOn || isRecordWait();
+    }
     /** "RecordBeatCountDown". */
     int getRecordBeatCountDown() const noexcept { return content.recordBeatCountDown; }
     /** Starts (armed on the grid) or stops a recording. */
@@ -762,6 +767,10 @@ protected:
     static bool onTheMessageThread() noexcept;
 
 private:
+    /** Whether a press of the record control given may act: refused (the control told it is off) for
+        another pad's recording; a start focuses this pad. Message thread. */
+    bool acceptsRecordPress (bool on, PadControlId controlId);
+
     bool isPreviewPosition() const noexcept { return column == -2 || row == -2; }
     bool isOnGrid() const noexcept { return column >= 0 && row >= 0; }
     bool hasMedia() const noexcept;

@@ -687,6 +687,8 @@ void Pad::setRecordControl (bool on)
 {
     if (!onMessageThread ([this, on] { setRecordControl (on); }))
         return;
+    if (!acceptsRecordPress (on, PadControlId::record))
+        return;
     session.setFocusLocked (gridKind, on);
     session.setDrumPadRecordingMode (2);
     setRecord (on);
@@ -697,12 +699,33 @@ void Pad::setRecordDrumPadsControl (bool on)
 {
     if (!onMessageThread ([this, on] { setRecordDrumPadsControl (on); }))
         return;
+    if (!acceptsRecordPress (on, PadControlId::recordDrumPads))
+        return;
     int mode = session.getIntSetting (kDrumPadRecordingModeSettingId, 0);
     if (mode != 0 && mode != 1)
         mode = 0;
     session.setDrumPadRecordingMode (mode);
     setRecord (on);
     postLogic (PadControlId::recordDrumPads, content.recordDrumPadsOn);
+}
+
+bool Pad::acceptsRecordPress (bool on, PadControlId controlId)
+{
+    // The session records one thing at a time, in one recording mode: while another pad's recording is
+    // armed or under way, a press here changes neither, and its release leaves that recording alone.
+    if ((on || !holdsRecording()) && session.isRecordingOtherThan (*this))
+    {
+        if (on)
+            juce::Logger::writeToLog (
+                "Pad: no recording was armed, another recording is under way or still being written");
+        postLogic (controlId, false);
+        return false;
+    }
+    // The grid's focused pad is the one whose take is filed and whose recording is ended: a pad
+    // recorded through its own control takes the focus first.
+    if (on && row >= 0 && !session.isPadFocused (gridKind, column, row))
+        select();
+    return true;
 }
 
 void Pad::setRecord (bool on)
@@ -744,7 +767,13 @@ void Pad::setRecord (bool on)
             session.setFocusLocked (gridKind, false);
             return;
         }
-        session.prepareSampleRecording (content.processor, std::move (stream), beats, overdubbing);
+        if (!session.prepareSampleRecording (content.processor, std::move (stream), beats, overdubbing))
+        {
+            juce::Logger::writeToLog (
+                "Pad: no recording was armed, the session's recorder cannot record now");
+            finishRecording();
+            return;
+        }
     }
     content.wantedRecordState = 1;
     armRecordStart();

@@ -69,6 +69,11 @@ public:
         Message thread. */
     virtual bool isSampleRecordingInto (const PadAudioProcessor* processor) const = 0;
 
+    /** Whether a recording other than the pad's own is armed or under way: another pad records or waits
+        to, the sample recorder is busy with another pad, or the last take is still being written.
+        Message thread. */
+    virtual bool isRecordingOtherThan (const Pad& pad) const = 0;
+
     /** The program's user data folder. Any thread. */
     virtual juce::File getUserDataFolder() const = 0;
 
@@ -131,8 +136,9 @@ public:
     virtual int getIntSetting (int settingId, int defaultValue) const = 0;
 
     /** Hands the sample recorder the processor, the file stream (owned from now), the beats and the
-        overdub flag of a pad recording. Any thread. */
-    virtual void prepareSampleRecording (PadAudioProcessor* processor,
+        overdub flag of a pad recording; false when the recorder refused it (busy, or it cannot record
+        now). Message thread. */
+    virtual bool prepareSampleRecording (PadAudioProcessor* processor,
                                          std::unique_ptr<juce::OutputStream> stream, int beats,
                                          bool overdub) = 0;
 

@@ -734,6 +734,28 @@ bool Session::isSampleRecordingInto (const PadAudioProcessor* processor) const
     return processor != nullptr && audioProcessor->getSampleRecorder().isRecordingInto (*processor);
 }
 
+bool Session::isRecordingOtherThan (const Pad& pad) const
+{
+    // The drum pads' recording mode and the sample recorder are the session's: one recording at a time.
+    const auto& sampleRecorder = audioProcessor->getSampleRecorder();
+    const auto* processor = pad.getAudioProcessor();
+    if (sampleRecorder.isWritingLastTake() ||
+        (sampleRecorder.isBusy() && (processor == nullptr || !sampleRecorder.isRecordingInto (*processor))))
+        return true;
+
+    const auto recordsElsewhere = [&pad] (const Pad* other)
+    { return other != nullptr && other != &pad && other->holdsRecording(); };
+    for (int column = 0; column < gridMaximum; ++column)
+        for (int row = 0; row < gridMaximum; ++row)
+            if (recordsElsewhere (getLoopPad (column, row)))
+                return true;
+    if (drummingGrid != nullptr)
+        for (int index = 0; auto* other = drummingGrid->getPad (index); ++index)
+            if (recordsElsewhere (other))
+                return true;
+    return false;
+}
+
 juce::File Session::getUserDataFolder() const
 {
     return samples::LibraryEnvironment::getDataFolder();
@@ -864,10 +886,10 @@ int Session::getIntSetting (int settingId, int defaultValue) const
     return settingsManager->getValueCopy (settingId).getInt();
 }
 
-void Session::prepareSampleRecording (PadAudioProcessor* processor,
+bool Session::prepareSampleRecording (PadAudioProcessor* processor,
                                       std::unique_ptr<juce::OutputStream> stream, int beats, bool overdub)
 {
-    audioProcessor->prepareSampleRecording (processor, std::move (stream), beats, overdub);
+    return audioProcessor->prepareSampleRecording (processor, std::move (stream), beats, overdub);
 }
 
 void Session::setSampleRecording (bool on)

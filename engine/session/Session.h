@@ -478,6 +478,7 @@ public:
     void notifyPadChanged (Pad* pad, int column, int row) override;
     void cancelSampleRecording() override;
     bool isSampleRecordingInto (const PadAudioProcessor* processor) const override;
+    bool isRecordingOtherThan (const Pad& pad) const override;
     juce::File getUserDataFolder() const override;
     double getPackQuantize() const override;
     double getPackDrumQuantize() const override;
@@ -500,7 +501,7 @@ public:
     int getDrumPadRecordingMode() const override { return drumPadRecordingMode.load(); }
     void setDrumPadRecordingMode (int mode) override { drumPadRecordingMode.store (mode); }
     int getIntSetting (int settingId, int defaultValue) const override;
-    void prepareSampleRecording (PadAudioProcessor* processor, std::unique_ptr<juce::OutputStream> stream,
+    bool prepareSampleRecording (PadAudioProcessor* processor, std::unique_ptr<juce::OutputStream> stream,
                                  int beats, bool overdub) override;
     void setSampleRecording (bool on) override;
     void markRecordingChanged() override;

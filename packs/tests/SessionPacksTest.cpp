@@ -147,6 +147,47 @@ struct MissingFilesCloser : juce::Timer
     int shownAtFirstClose = -1;
 };
 
+/** A session of one 2 x 2 pack whose first loop pad and one other hold a tone file, loaded; rendered by
+    hand. */
+struct TwoTonePads
+{
+    explicit TwoTonePads (int otherColumn, int otherRow)
+    {
+        blocks.openWholeGrid();
+        media = world.library.folder.getFolder().getChildFile ("tone.wav");
+        pad_test::writePadWav (media, 88200,
+                               [] (juce::int64 i) { return 0.1f * std::sin (0.05f * (float)i); });
+        session.createUserPack (R"({"columnCount":2,"rowCount":2,"name":"First"})");
+        first = session.getPad (0, 0);
+        other = session.getPad (otherColumn, otherRow);
+        for (auto* pad : {first, other})
+            if (pad != nullptr)
+                pad->loadMedia (media.getFullPathName());
+    }
+
+    /** Whether both pads hold their media. */
+    bool loaded()
+    {
+        return testing_support::waitUntil (
+            [this]
+            {
+                for (auto* pad : {first, other})
+                    if (pad == nullptr || pad->getAudioProcessor() == nullptr ||
+                        pad->getAudioProcessor()->getMediaSource() == nullptr)
+                        return false;
+                return true;
+            });
+    }
+
+    SessionWorld world{{"TorvaneAudioFx"}};
+    PackSession& session{world.build()};
+    session_test::SessionBlocks blocks{session};
+    torvane_engine::RecordSampleAudioProcessor& recorder{session.getAudioProcessor()->getSampleRecorder()};
+    juce::File media;
+    torvane_engine::Pad* first = nullptr;
+    torvane_engine::Pad* other = nullptr;
+};
+
 } // namespace session_packs_test
 
 using namespace session_packs_test;
@@ -1436,6 +1477,145 @@ TEST (SessionPacks, ASampleRecordingEndsBeforeThePadsMediaIsReplacedOrCleared)
         EXPECT_EQ (pad->getMediaPath(),
                    c.change == Change::newMedia ? other.getFullPathName() : juce::String());
     }
+}
+
+TEST (SessionPacks, ARecordPressRefusedWhileAnotherPadRecordsShowsOffAndLeavesThatRecording)
+{
+    // The session has one sample recorder: while it records into one loop pad, a record press on
+    // another is refused. That pad shows its record control off, and its second press (off) neither
+    // stops nor unlocks the recording under way.
+    TwoTonePads rig (1, 0);
+    ASSERT_TRUE (rig.loaded());
+    auto& session = rig.session;
+    auto& blocks = rig.blocks;
+    auto& recorder = rig.recorder;
+    const auto& media = rig.media;
+    auto* recording = rig.first;
+    auto* other = rig.other;
+    auto* focused = session.getFocusedPad (torvane_engine::Pad::loopGrid);
+    ASSERT_NE (focused, nullptr);
+
+    recording->setRecordControl (true);
+    blocks.render (10);
+    ASSERT_TRUE (recorder.isRecordingInto (*recording->getAudioProcessor()));
+    EXPECT_TRUE (session.getBeatClock()->isRunning()) << "the recording starts the held clock";
+    ASSERT_TRUE (focused->isFocusLocked());
+
+    other->setRecordControl (true);
+    blocks.render (10);
+    testing_support::drainMessages();
+    EXPECT_FALSE (other->isRecordOn());
+    EXPECT_TRUE (recording->isRecordOn());
+    EXPECT_TRUE (recorder.isRecordingInto (*recording->getAudioProcessor()));
+
+    other->setRecordControl (false);
+    blocks.render (10);
+    testing_support::drainMessages();
+    EXPECT_FALSE (other->isRecordOn());
+    EXPECT_TRUE (recording->isRecordOn());
+    EXPECT_TRUE (recorder.isRecording());
+    EXPECT_TRUE (recorder.isRecordingInto (*recording->getAudioProcessor()));
+    EXPECT_TRUE (focused->isFocusLocked());
+    EXPECT_EQ (other->getMediaPath(), media.getFullPathName());
+
+    // Its take ends; while its file is still being written, the recorder refuses a new take: the press
+    // arms nothing and shows off.
+    recording->setRecordControl (false);
+    for (int block = 0; block < 2000 && recorder.isBusy(); ++block)
+        blocks.render (1);
+    EXPECT_FALSE (recording->isRecordOn());
+    ASSERT_FALSE (recorder.isBusy());
+    other->setRecordControl (true);
+    EXPECT_FALSE (other->isRecordOn());
+    EXPECT_FALSE (other->isRecordWait());
+    EXPECT_FALSE (focused->isFocusLocked());
+    ASSERT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            recorder.deliverPendingUpdate();
+            return !recording->holdsRecording();
+        }));
+    EXPECT_FALSE (other->isRecordOn());
+    EXPECT_FALSE (focused->isFocusLocked());
+    EXPECT_EQ (other->getMediaPath(), media.getFullPathName());
+
+    // Then a press arms a recording, on the running clock's grid.
+    other->setRecordControl (true);
+    EXPECT_TRUE (other->isRecordWait());
+    EXPECT_TRUE (recorder.isRecordingInto (*other->getAudioProcessor()));
+    for (int block = 0; block < 2000 && !recorder.isRecording(); ++block)
+        blocks.render (1);
+    ASSERT_TRUE (recorder.isRecording());
+    EXPECT_TRUE (other->isRecordOn());
+    blocks.render (20);
+
+    // A recording started on the grid holds nothing of its pad's once its take has ended; until its file
+    // is written and filed into its pad, a press elsewhere is refused and leaves the focus on that pad.
+    other->setRecordControl (false);
+    for (int block = 0; block < 2000 && recorder.isBusy(); ++block)
+        blocks.render (1);
+    ASSERT_FALSE (recorder.isBusy());
+    ASSERT_FALSE (other->holdsRecording());
+    recording->setRecordControl (true);
+    EXPECT_FALSE (recording->isRecordOn());
+    EXPECT_FALSE (recording->isRecordWait());
+    EXPECT_FALSE (focused->isFocusLocked());
+    EXPECT_FALSE (recorder.isBusy());
+    ASSERT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            recorder.deliverPendingUpdate();
+            return other->getMediaPath().contains ("_recordings");
+        }));
+    const auto recordingsFolder = juce::File (other->getMediaPath()).getParentDirectory();
+    const int takesFiled = recordingsFolder.getNumberOfChildFiles (juce::File::findFiles);
+
+    // A start stopped before any block recorded a frame records nothing, files nothing and frees the
+    // recorder; the pad keeps its media.
+    const auto before = recording->getMediaPath();
+    recording->setRecordControl (true);
+    ASSERT_TRUE (recorder.isRecordingInto (*recording->getAudioProcessor()));
+    for (int block = 0; block < 2000 && !recorder.isRecording(); ++block)
+        blocks.render (1);
+    ASSERT_TRUE (recorder.isRecording());
+    recording->setRecordControl (false);
+    blocks.render (4);
+    recorder.deliverPendingUpdate();
+    EXPECT_FALSE (recorder.isBusy());
+    EXPECT_FALSE (recording->holdsRecording());
+    EXPECT_FALSE (focused->isFocusLocked());
+    EXPECT_EQ (recording->getMediaPath(), before);
+    EXPECT_EQ (recording->getAudioProcessor()->isLooping(), other->getAudioProcessor()->isLooping());
+    EXPECT_EQ (recordingsFolder.getNumberOfChildFiles (juce::File::findFiles), takesFiled);
+    recording->setRecordControl (true);
+    EXPECT_TRUE (recorder.isRecordingInto (*recording->getAudioProcessor()));
+    recording->setRecordControl (false);
+}
+
+TEST (SessionPacks, ARecordPressOnAPadThatIsNotFocusedFilesItsTakeIntoThatPad)
+{
+    // A remote or a mapping may press the record control of any pad, not only the focused one.
+    TwoTonePads rig (1, 1);
+    ASSERT_TRUE (rig.loaded());
+    auto* focusedBefore = rig.first;
+    auto* pressed = rig.other;
+    ASSERT_EQ (rig.session.getFocusedPad (torvane_engine::Pad::loopGrid)->getTarget(), focusedBefore);
+
+    pressed->setRecordControl (true);
+    rig.blocks.render (10);
+    ASSERT_TRUE (rig.recorder.isRecordingInto (*pressed->getAudioProcessor()));
+    for (int block = 0; block < 3000 && rig.recorder.isBusy(); ++block)
+        rig.blocks.render (1);
+    ASSERT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            rig.recorder.deliverPendingUpdate();
+            return !pressed->holdsRecording();
+        }));
+    EXPECT_TRUE (pressed->getMediaPath().contains ("_recordings")) << pressed->getMediaPath();
+    EXPECT_EQ (focusedBefore->getMediaPath(), rig.media.getFullPathName());
+    EXPECT_FALSE (pressed->isRecordOn());
+    EXPECT_EQ (countRows ("SELECT count(*) FROM sampleTracks WHERE filePath LIKE '%_recordings%'"), 1);
 }
 
 TEST (SessionPacks, PadControlsFromControllersThreadsDuringPackSwitchesActOnTheCurrentPacksPads)

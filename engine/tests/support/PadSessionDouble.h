@@ -65,6 +65,7 @@ public:
     {
         return processor != nullptr && processor == recordingInto;
     }
+    bool isRecordingOtherThan (const torvane_engine::Pad&) const override { return false; }
     juce::File getUserDataFolder() const override { return dataFolder; }
 
     double getPackQuantize() const override { return packQuantize; }
@@ -166,12 +167,13 @@ public:
         return found != settings.end() ? found->second : defaultValue;
     }
 
-    void prepareSampleRecording (torvane_engine::PadAudioProcessor* processor,
+    bool prepareSampleRecording (torvane_engine::PadAudioProcessor* processor,
                                  std::unique_ptr<juce::OutputStream> stream, int beats, bool) override
     {
         recordingInto = processor;
         recordingStream = std::move (stream);
         preparedBeats = beats;
+        return true;
     }
 
     void setSampleRecording (bool on) override
