@@ -226,6 +226,10 @@ bool Pad::onMessageThread (std::function<void()> command)
         // The running flag is the message thread's own: another thread does not read it.
         if (onTheMessageThread() && (commands.empty() || runningCommands))
             return true; // run it now, in the caller
+        // A thread that sends faster than the message thread applies (a flooding device or remote) would
+        // grow the queue without end: past its bound the oldest command goes, so the latest still arrive.
+        if (commands.size() >= maxCarriedCommands)
+            commands.pop_front();
         commands.push_back (std::move (command));
     }
     triggerAsyncUpdate();

@@ -874,6 +874,7 @@ private:
     juce::Array<juce::var> shaderInputs;
     std::function<void (juce::uint16, const juce::var&)> outputHook;
     juce::CriticalSection commandLock;
+    static constexpr size_t maxCarriedCommands = 4096; // a pad has some hundred controls
     std::deque<std::function<void()>> commands;
     bool runningCommands = false;
     // Last, so that it goes first: its handler uses the timers above. Raised by another thread for the

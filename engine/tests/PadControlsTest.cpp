@@ -404,6 +404,38 @@ TEST (PadControls, ASettingFromAControllersThreadActsOnTheMessageThreadAndAPlayA
     EXPECT_EQ (rig.session.steps[0], std::make_tuple (0, 0, true));
 }
 
+TEST (PadControls, AFloodOfSettingsFromAnotherThreadStaysBoundedAndEndsOnItsLastValue)
+{
+    // A thread that sends settings faster than the message thread applies them (a flooding device or
+    // remote) must not grow the carried commands without end: the oldest go, the last value arrives.
+    OutputRig rig;
+    rig.pad.registerControls();
+    ASSERT_TRUE (rig.load());
+    const control::ControlAddress transpose (control::ControlAddress::controlTag, 6, 1, 0,
+                                             toNumber (PadControlId::transpose));
+    const auto setTo = [&transpose] (int semitones)
+    {
+        return control::ControlCommand (
+            transpose, control::ControlAction (control::ControlAction::Types::setInteger,
+                                               {control::ControlValue::integerTag, semitones}));
+    };
+    constexpr int sent = 200000;
+    const int postsBefore = rig.count (PadControlId::transpose);
+    std::thread controller (
+        [&]
+        {
+            for (int i = 0; i < sent; ++i)
+                rig.pad.performCommand (setTo (i % 2 == 0 ? 3 : -3), {});
+            rig.pad.performCommand (setTo (5), {});
+        });
+    controller.join();
+    testing_support::drainMessages();
+    EXPECT_EQ (rig.pad.getTranspose(), 5);
+    const int applied = rig.count (PadControlId::transpose) - postsBefore;
+    EXPECT_GT (applied, 0);
+    EXPECT_LT (applied, sent / 10) << "every command was kept";
+}
+
 TEST (PadControls, UnusableValuesChangeNothing)
 {
     OutputRig rig;
