@@ -269,6 +269,8 @@ void RecordSampleAudioProcessor::cancelRecording()
             pad->setRecording (false);
         setRecordingParam (false);
     }
+    if (auto* pad = target.load(); pad != nullptr && listening)
+        pad->setLooping (savedLooping); // the pad goes on as it was
     leaveTarget();
     dropWriter();
     // The take the pad has installed is the pad's; every other take is freed once.
@@ -484,10 +486,8 @@ void RecordSampleAudioProcessor::handleUpdate()
 
 void RecordSampleAudioProcessor::abandonUnheardRecording()
 {
-    // Nothing was recorded: the pad keeps its media and its looping, the empty file goes, and the pad's
-    // recording ends as a refused one does.
-    if (auto* pad = target.load())
-        pad->setLooping (savedLooping);
+    // Nothing was recorded: the pad keeps its media (and, through the cancellation, its looping), the empty
+    // file goes, and the pad's recording ends as a refused one does.
     const auto file = std::exchange (outputFile, juce::File());
     const bool grid = drumGrid;
     cancelRecording();

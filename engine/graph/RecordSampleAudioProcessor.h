@@ -86,8 +86,9 @@ public:
     /** Stops recording; the ending happens in the following blocks. Message thread. */
     void stopRecording();
 
-    /** Abandons the recording (the pad goes away): nothing is written or inserted, the takes the pad does
-        not play are freed. Takes the audio lock. Message thread. */
+    /** Abandons the recording (the pad goes away or changes media, an armed start is taken back): nothing
+        is written or inserted, the takes the pad does not play are freed, the pad loops again as it did.
+        Takes the audio lock. Message thread. */
     void cancelRecording();
 
     /** "Recording" at 0.5 or more. Any thread. */

@@ -186,7 +186,8 @@ void FocusedPad::setFocus (int c, int r)
     const int n = gridSize();
     const bool insideGrid = c <= n && r <= n;
     const bool differs = c != getFocusColumn() || r != getFocusRow();
-    if (insideGrid && differs && getTarget() != nullptr && (isRecording() || isRecordWaiting()))
+    if (insideGrid && differs && getTarget() != nullptr &&
+        (isRecording() || isRecordWaiting() || isFilingTake()))
     {
         if (auto* refused = getSession().getGridPad (kind, c - 1, r - 1))
             refused->postControl (PadControlId::focusChangeDenied,
@@ -269,6 +270,13 @@ bool FocusedPad::isRecordWaiting() const noexcept
 {
     auto* shown = getTarget();
     return shown != nullptr && shown->isRecordWait();
+}
+
+bool FocusedPad::isFilingTake() const
+{
+    auto* shown = getTarget();
+    return shown != nullptr && (getSession().isSampleRecordingInto (shown->getAudioProcessor()) ||
+                                getSession().isSampleTakeBeingWritten());
 }
 
 bool FocusedPad::getFocusedPadControlValue (juce::uint16 controlId, control::ControlValue& value) const

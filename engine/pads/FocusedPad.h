@@ -77,6 +77,9 @@ public:
     bool isRecording() const noexcept;
     /** The pad in focus waits for its recording to start. Any thread. */
     bool isRecordWaiting() const noexcept;
+    /** Whether the session's sample recorder still holds the focused pad's take: recording into it, running
+        to its end, or writing the last take, which this focus files. Message thread. */
+    bool isFilingTake() const;
     /** The pad in focus, or null. Any thread. */
     Pad* getTarget() const noexcept { return target.load (std::memory_order_acquire); }
     /** The grid kind (0 loop, 1 drum). */

@@ -738,6 +738,11 @@ void Pad::setRecord (bool on)
         setRecording (false);
         return;
     }
+    if (isRecordWait() && content.actionArmed != 0)
+    {
+        armRecordStart(); // a second start while one waits on the grid cancels it: nothing new is made
+        return;
+    }
 
     const int beats = getRecordLengthBeats();
     const bool overdubbing = isOverdub();
@@ -804,7 +809,9 @@ void Pad::armRecordStart()
     {
         if (content.actionArmed != 0)
         {
-            // A second start while one waits cancels it; its wait and countdown end with it.
+            // A second start while one waits cancels it; its wait, countdown and prepared take end with it.
+            if (session.isSampleRecordingInto (processor))
+                session.cancelSampleRecording();
             content.wantedRecordState = -1;
             if (content.wantedPlayState < 0)
             {

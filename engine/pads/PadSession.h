@@ -69,6 +69,10 @@ public:
         Message thread. */
     virtual bool isSampleRecordingInto (const PadAudioProcessor* processor) const = 0;
 
+    /** Whether the session's last sample recording is still being written (its take not yet filed).
+        Message thread. */
+    virtual bool isSampleTakeBeingWritten() const = 0;
+
     /** Whether a recording other than the pad's own is armed or under way: another pad records or waits
         to, the sample recorder is busy with another pad, or the last take is still being written.
         Message thread. */

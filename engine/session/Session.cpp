@@ -734,6 +734,11 @@ bool Session::isSampleRecordingInto (const PadAudioProcessor* processor) const
     return processor != nullptr && audioProcessor->getSampleRecorder().isRecordingInto (*processor);
 }
 
+bool Session::isSampleTakeBeingWritten() const
+{
+    return audioProcessor->getSampleRecorder().isWritingLastTake();
+}
+
 bool Session::isRecordingOtherThan (const Pad& pad) const
 {
     // The drum pads' recording mode and the sample recorder are the session's: one recording at a time.

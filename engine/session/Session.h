@@ -478,6 +478,7 @@ public:
     void notifyPadChanged (Pad* pad, int column, int row) override;
     void cancelSampleRecording() override;
     bool isSampleRecordingInto (const PadAudioProcessor* processor) const override;
+    bool isSampleTakeBeingWritten() const override;
     bool isRecordingOtherThan (const Pad& pad) const override;
     juce::File getUserDataFolder() const override;
     double getPackQuantize() const override;

@@ -1618,6 +1618,78 @@ TEST (SessionPacks, ARecordPressOnAPadThatIsNotFocusedFilesItsTakeIntoThatPad)
     EXPECT_EQ (countRows ("SELECT count(*) FROM sampleTracks WHERE filePath LIKE '%_recordings%'"), 1);
 }
 
+TEST (SessionPacks, TheFocusStaysOnARecordedPadUntilItsTakeIsFiled)
+{
+    // A recording started on the grid: its record control off frees the focus's lock while the take still
+    // runs to its end and its file is written. The focused pad files the take, so the focus stays until
+    // then.
+    TwoTonePads rig (1, 1);
+    ASSERT_TRUE (rig.loaded());
+    auto* focused = rig.session.getFocusedPad (torvane_engine::Pad::loopGrid);
+    auto* empty = rig.session.getPad (1, 0);
+    rig.other->setPlay (true); // the clock runs from here
+    rig.other->setPlay (false);
+    rig.blocks.render (10);
+    ASSERT_TRUE (rig.session.getBeatClock()->isRunning());
+    rig.first->setRecordControl (true);
+    for (int block = 0; block < 2000 && !rig.recorder.isRecording(); ++block)
+        rig.blocks.render (1);
+    rig.blocks.render (10);
+    ASSERT_TRUE (rig.first->isRecordOn());
+    ASSERT_FALSE (rig.first->isRecordWait());
+    rig.first->setRecordControl (false);
+    rig.blocks.render (1);
+    ASSERT_TRUE (rig.recorder.isBusy());
+    rig.session.focusPad (2, 1);
+    EXPECT_EQ (focused->getTarget(), rig.first) << "while the take runs to its end";
+
+    for (int block = 0; block < 3000 && rig.recorder.isBusy(); ++block)
+        rig.blocks.render (1);
+    rig.session.focusPad (2, 1);
+    EXPECT_EQ (focused->getTarget(), rig.first) << "while the file is written";
+    ASSERT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            rig.recorder.deliverPendingUpdate();
+            return rig.first->getMediaPath().contains ("_recordings");
+        }));
+    EXPECT_FALSE (rig.first->holdsRecording());
+    EXPECT_EQ (empty->getMediaPath(), juce::String());
+    rig.session.focusPad (2, 1);
+    EXPECT_EQ (focused->getTarget(), empty);
+}
+
+TEST (SessionPacks, ASecondRecordPressWhileTheFirstWaitsForTheGridTakesItBack)
+{
+    TwoTonePads rig (1, 1);
+    ASSERT_TRUE (rig.loaded());
+    auto* focused = rig.session.getFocusedPad (torvane_engine::Pad::loopGrid);
+    auto* pad = rig.first;
+    const bool looped = pad->getAudioProcessor()->isLooping();
+    rig.other->setPlay (true); // the clock runs from here
+    rig.other->setPlay (false);
+    rig.blocks.render (10);
+
+    pad->setRecordControl (true);
+    ASSERT_TRUE (pad->isRecordWait());
+    ASSERT_TRUE (rig.recorder.isRecordingInto (*pad->getAudioProcessor()));
+    pad->setRecordControl (true);
+    EXPECT_FALSE (pad->holdsRecording());
+    EXPECT_FALSE (rig.recorder.isBusy());
+    EXPECT_FALSE (focused->isFocusLocked());
+    EXPECT_EQ (pad->getAudioProcessor()->isLooping(), looped);
+    EXPECT_EQ (pad->getMediaPath(), rig.media.getFullPathName());
+
+    // Pressed again, it waits for the grid and records.
+    pad->setRecordControl (true);
+    ASSERT_TRUE (pad->isRecordWait());
+    for (int block = 0; block < 2000 && !rig.recorder.isRecording(); ++block)
+        rig.blocks.render (1);
+    EXPECT_TRUE (rig.recorder.isRecording());
+    EXPECT_TRUE (pad->isRecordOn());
+    pad->setRecordControl (false);
+}
+
 TEST (SessionPacks, PadControlsFromControllersThreadsDuringPackSwitchesActOnTheCurrentPacksPads)
 {
     // A controller's thread turns every pad's settings (no file names) while the main thread switches

@@ -65,6 +65,7 @@ public:
     {
         return processor != nullptr && processor == recordingInto;
     }
+    bool isSampleTakeBeingWritten() const override { return false; }
     bool isRecordingOtherThan (const torvane_engine::Pad&) const override { return false; }
     juce::File getUserDataFolder() const override { return dataFolder; }
 
