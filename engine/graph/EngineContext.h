@@ -44,6 +44,9 @@ public:
     /** Whether the first focused pad is busy (seeds the pads-active flag). Audio thread. */
     virtual bool isFocusedPadBusy() noexcept { return false; }
 
+    /** Whether a focused pad records (audio or a pattern), which needs the clock running. Audio thread. */
+    virtual bool isPadRecording() noexcept { return false; }
+
     /** The row of the column the session considers playing, or -1. Audio thread, inside the block. */
     virtual int getPlayingRow (int) noexcept { return -1; }
 

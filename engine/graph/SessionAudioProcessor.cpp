@@ -750,10 +750,11 @@ void SessionAudioProcessor::handlePadRequests() noexcept
             if (auto* pad = group.getPadProcessor (row))
                 active = pad->isPlaying() || pad->isWaitingQuantize();
     }
-    if (sampleRecorder->isRecording())
+    if (sampleRecorder->isRecording() || context.isPadRecording())
     {
         // A recording started the clock (its pad is busy from then on): a held clock lets go, as for a
-        // pad's start, or the next step would stop it under the recording.
+        // pad's start, or the next step would stop it under the recording (and a pattern would never
+        // reach its end).
         active = true;
         if (param (bypassClockParam) >= 0.5f)
             storeFromBlock (bypassClockParam, 0.0f);

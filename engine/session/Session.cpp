@@ -766,6 +766,14 @@ juce::File Session::getUserDataFolder() const
     return samples::LibraryEnvironment::getDataFolder();
 }
 
+bool Session::isPadRecording() noexcept
+{
+    for (const auto& focused : focusedPads)
+        if (focused->isRecording())
+            return true;
+    return false;
+}
+
 bool Session::canPlayFromUser() const
 {
     const auto* focused = getFocusedPad (Pad::loopGrid);

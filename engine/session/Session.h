@@ -449,6 +449,7 @@ public:
     bool isDrumPadActive (const PadAudioProcessor* processor) noexcept override;
     int getPadRecordingMode() noexcept override { return getDrumPadRecordingMode(); }
     bool isFocusedPadBusy() noexcept override { return !canPlayFromUser(); }
+    bool isPadRecording() noexcept override;
     void startClockOnPlay() noexcept override;
     /** A finished pad recording goes into the library through the grid's focused pad, which loads it. */
     juce::int64 insertRecordedTrack (bool drumGrid) override;

@@ -1690,6 +1690,34 @@ TEST (SessionPacks, ASecondRecordPressWhileTheFirstWaitsForTheGridTakesItBack)
     pad->setRecordControl (false);
 }
 
+TEST (SessionPacks, APatternRecordedFromAHeldClockRunsTheClockAndEnds)
+{
+    // The first thing done after the start: the drum pads' playing recorded into a loop pad as a pattern.
+    // Its recording starts the clock, which the pattern's beats need to run and end on.
+    SessionWorld world ({"TorvaneAudioFx", "Drumming"});
+    auto& session = world.build();
+    session_test::SessionBlocks blocks (session);
+    blocks.openWholeGrid();
+    session.createUserPack (R"({"columnCount":2,"rowCount":2,"name":"First"})");
+    auto* pad = session.getPad (0, 0);
+    ASSERT_NE (pad, nullptr);
+    ASSERT_NE (pad->getSequencer(), nullptr);
+    ASSERT_FALSE (session.getBeatClock()->isRunning());
+
+    pad->setRecordDrumPadsControl (true);
+    ASSERT_EQ (session.getDrumPadRecordingMode(), 0);
+    blocks.render (50);
+    EXPECT_TRUE (session.getBeatClock()->isRunning());
+    EXPECT_TRUE (pad->getSequencer()->isRecording());
+
+    pad->setRecordDrumPadsControl (false);
+    for (int block = 0; block < 400 && pad->holdsRecording(); ++block)
+        blocks.render (1);
+    EXPECT_FALSE (pad->holdsRecording());
+    EXPECT_TRUE (session.canPlayFromUser());
+    EXPECT_TRUE (pad->getMediaPath().endsWith (".mid")) << pad->getMediaPath();
+}
+
 TEST (SessionPacks, PadControlsFromControllersThreadsDuringPackSwitchesActOnTheCurrentPacksPads)
 {
     // A controller's thread turns every pad's settings (no file names) while the main thread switches
