@@ -858,8 +858,8 @@ private:
     int column, row;
     std::map<PadControlId, juce::String> stringOutputs; // under outputLock
     juce::CriticalSection outputLock;
-    RelaxedValue<bool> oneShotRetrigger = false; // read by a press on a controller's thread
-    bool velocityEnabled = true, focusOnPlay = true;
+    RelaxedValue<bool> oneShotRetrigger = false;                   // read by a press on a controller's thread
+    RelaxedValue<bool> velocityEnabled = true, focusOnPlay = true; // pushed by the session, read by presses
     RelaxedValue<bool> pressed = false;
     // The progress timer's start (1) or stop (0) asked by another thread, done on the message thread when
     // offThreadRequests is raised.

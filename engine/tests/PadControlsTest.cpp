@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -434,6 +435,31 @@ TEST (PadControls, AFloodOfSettingsFromAnotherThreadStaysBoundedAndEndsOnItsLast
     const int applied = rig.count (PadControlId::transpose) - postsBefore;
     EXPECT_GT (applied, 0);
     EXPECT_LT (applied, sent / 10) << "every command was kept";
+}
+
+TEST (PadControls, PressesFromAControllersThreadReadTheSwitchesTheSessionPushes)
+{
+    // The session pushes the velocity and focus-on-play switches on the message thread when their settings
+    // change; a controller's thread presses meanwhile (checked under ThreadSanitizer).
+    OutputRig rig;
+    rig.pad.registerControls();
+    ASSERT_TRUE (rig.load());
+    std::atomic<bool> done{false};
+    std::thread controller (
+        [&]
+        {
+            for (int i = 0; i < 400; ++i)
+                rig.pad.setPlayAndVolume (i % 2 == 0 ? 0.8 : 0.0);
+            done = true;
+        });
+    for (int i = 0; !done; ++i)
+    {
+        rig.pad.setVelocityEnabled (i % 2 == 0);
+        rig.pad.setFocusOnPlay (i % 2 != 0);
+    }
+    controller.join();
+    testing_support::drainMessages();
+    EXPECT_FALSE (rig.pad.isPressed());
 }
 
 TEST (PadControls, UnusableValuesChangeNothing)
