@@ -63,7 +63,12 @@ struct OutputRig
     {
         processor.prepareToPlay (44100.0, 256);
         pad.setAudioProcessor (&processor);
-        pad.setOutputHook ([this] (juce::uint16 id, const juce::var& v) { outputs.push_back ({id, v}); });
+        pad.setOutputHook (
+            [this] (juce::uint16 id, const juce::var& v)
+            {
+                const std::lock_guard<std::mutex> hold (outputsLock); // a press posts on its own thread
+                outputs.push_back ({id, v});
+            });
     }
 
     bool load()
@@ -77,8 +82,9 @@ struct OutputRig
         return loaded;
     }
 
-    int count (torvane_engine::PadControlId id) const
+    int count (torvane_engine::PadControlId id)
     {
+        const std::lock_guard<std::mutex> hold (outputsLock);
         int n = 0;
         for (const auto& [outputId, value] : outputs)
             n += outputId == toNumber (id) ? 1 : 0;
@@ -87,6 +93,7 @@ struct OutputRig
 
     testing_support::TempDirectory folder;
     pad_test::PadSessionDouble session;
+    std::mutex outputsLock;
     std::vector<std::pair<juce::uint16, juce::var>> outputs; // outlives the pad
     PadAudioProcessor processor{"Pad", false, session.context};
     Pad pad{session, nullptr, 0, Pad::loopGrid, 0};
