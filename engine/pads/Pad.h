@@ -770,9 +770,6 @@ private:
     /** Whether a press of the record control given may act: refused (the control told it is off) for
         another pad's recording; a start focuses this pad. Message thread. */
     bool acceptsRecordPress (bool on, PadControlId controlId);
-    /** Ends a recording whose wait the clock's stop ended, with the recorder's preparation. Message
-        thread. */
-    void takeBackRecording();
 
     bool isPreviewPosition() const noexcept { return column == -2 || row == -2; }
     bool isOnGrid() const noexcept { return column >= 0 && row >= 0; }
@@ -867,8 +864,6 @@ private:
     // The progress timer's start (1) or stop (0) asked by another thread, done on the message thread when
     // offThreadRequests is raised.
     RelaxedValue<int> progressTimerRequest = -1;
-    // A recording's wait ended by the clock's stop, taken back on the message thread.
-    std::atomic<bool> recordTakeBackOwed{false};
     // Play state changes made on other threads whose listeners the message thread has still to tell.
     std::atomic<int> playStatesOwed{0};
     bool playingTold = false; // message thread: the play state the listeners heard last

@@ -279,17 +279,6 @@ bool Pad::quantizedActionDue()
 
     const int type = content.recordQuantizeType;
     setRecordWait (false);
-    if (auto* clock = session.getBeatClock(); clock != nullptr && !clock->isRunning())
-    {
-        // A wait for the grid ends at once when the clock stops: the transport's stop takes the recording
-        // back rather than starting it.
-        content.wantedRecordState = -1;
-        if (content.recordBeatCountDown.exchange (-1) != -1)
-            postInteger (PadControlId::recordBeatCountDown, -1);
-        recordTakeBackOwed = true;
-        offThreadRequests.raise();
-        return true;
-    }
     setRecording (true);
     if (type != clocks::toNumber (clocks::QuantizeType::none) && session.getDrumPadRecordingMode() == 0 &&
         quantizeWanted() && content.processor != nullptr)
@@ -665,8 +654,6 @@ void Pad::deliverIdleClockCheck()
 
 void Pad::deliverOffThreadRequests()
 {
-    if (recordTakeBackOwed.exchange (false))
-        takeBackRecording();
     applyProgressTimerRequest();
     tellListenersOwedPlayStates();
     deliverIdleClockCheck();
@@ -906,13 +893,6 @@ void Pad::setRecording (bool on)
 
     if (content.recordBeatCountDown.exchange (-1) != -1)
         postInteger (PadControlId::recordBeatCountDown, -1);
-}
-
-void Pad::takeBackRecording()
-{
-    if (session.isSampleRecordingInto (content.processor))
-        session.cancelSampleRecording();
-    finishRecording();
 }
 
 void Pad::finishRecording()

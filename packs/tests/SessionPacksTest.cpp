@@ -1718,43 +1718,6 @@ TEST (SessionPacks, APatternRecordedFromAHeldClockRunsTheClockAndEnds)
     EXPECT_TRUE (pad->getMediaPath().endsWith (".mid")) << pad->getMediaPath();
 }
 
-TEST (SessionPacks, TheClocksStopTakesBackARecordingThatWaitsForTheGrid)
-{
-    // Stop while a recording waits for its bar: the clock stops and stays stopped, nothing is recorded.
-    TwoTonePads rig (1, 1);
-    ASSERT_TRUE (rig.loaded());
-    auto& transport = *rig.session.getBeatDeviceController();
-    auto* pad = rig.first;
-    rig.other->setPlay (true); // the clock runs from here
-    rig.other->setPlay (false);
-    rig.blocks.render (10);
-    pad->setRecordControl (true);
-    ASSERT_TRUE (pad->isRecordWait());
-
-    transport.setStartStop (false);
-    for (int block = 0; block < 800; ++block)
-        rig.blocks.render (1);
-    rig.recorder.deliverPendingUpdate();
-    EXPECT_FALSE (rig.session.getBeatClock()->isRunning());
-    EXPECT_FALSE (pad->holdsRecording());
-    EXPECT_FALSE (rig.recorder.isBusy());
-    EXPECT_FALSE (rig.recorder.isWritingLastTake());
-    EXPECT_EQ (pad->getMediaPath(), rig.media.getFullPathName());
-    EXPECT_EQ (countRows ("SELECT count(*) FROM sampleTracks WHERE filePath LIKE '%_recordings%'"), 0);
-    EXPECT_FALSE (rig.session.getFocusedPad (torvane_engine::Pad::loopGrid)->isFocusLocked());
-
-    // Started again, the clock runs and nothing records until asked.
-    transport.setStartStop (true);
-    rig.other->setPlay (true);
-    rig.blocks.render (20);
-    EXPECT_TRUE (rig.session.getBeatClock()->isRunning());
-    EXPECT_FALSE (rig.recorder.isBusy());
-    pad->setRecordControl (true);
-    EXPECT_TRUE (pad->isRecordWait());
-    EXPECT_TRUE (rig.recorder.isRecordingInto (*pad->getAudioProcessor()));
-    pad->setRecordControl (false);
-}
-
 TEST (SessionPacks, PadControlsFromControllersThreadsDuringPackSwitchesActOnTheCurrentPacksPads)
 {
     // A controller's thread turns every pad's settings (no file names) while the main thread switches
