@@ -289,7 +289,15 @@ bool Pad::applyCommand (const control::ControlCommand& command, const control::M
 
 void Pad::handleAsyncUpdate()
 {
-    for (;;)
+    // The commands queued when this callback began run now; those another thread adds meanwhile wait for
+    // the next one (each addition asks for it), so a thread that floods the pad cannot hold the message
+    // thread here while it lasts.
+    size_t due = 0;
+    {
+        const juce::ScopedLock sl (commandLock);
+        due = commands.size();
+    }
+    for (; due > 0; --due)
     {
         std::function<void()> command;
         {

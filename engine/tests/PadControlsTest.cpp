@@ -444,6 +444,44 @@ TEST (PadControls, AFloodOfSettingsFromAnotherThreadStaysBoundedAndEndsOnItsLast
     EXPECT_LT (applied, sent / 10) << "every command was kept";
 }
 
+TEST (PadControls, AFloodOfSettingsFromAnotherThreadLetsTheMessageThreadGoOn)
+{
+    // While a thread floods a pad's settings without pause, the message thread still runs its other
+    // messages: each of the pad's callbacks applies the commands queued when it began.
+    OutputRig rig;
+    rig.pad.registerControls();
+    ASSERT_TRUE (rig.load());
+    const auto transposeBy = [] (const control::ControlAction& action)
+    {
+        return control::ControlCommand (
+            {control::ControlAddress::controlTag, 6, 1, 0, toNumber (PadControlId::transpose)}, action);
+    };
+    const control::ControlCommand steps[]{transposeBy (control::ControlAction::increment),
+                                          transposeBy (control::ControlAction::decrement)};
+    std::atomic<bool> heard{false}, gaveUp{false};
+    std::thread controller (
+        [&]
+        {
+            const auto until = std::chrono::steady_clock::now() +
+                               testing_support::scaledDeadline (std::chrono::milliseconds (10000));
+            for (int i = 0; !heard; ++i)
+            {
+                rig.pad.performCommand (steps[i % 2], {});
+                if (std::chrono::steady_clock::now() > until)
+                    gaveUp = true;
+                if (gaveUp)
+                    break;
+            }
+        });
+    std::this_thread::sleep_for (std::chrono::milliseconds (20)); // the flood under way
+    juce::MessageManager::callAsync ([&] { heard = true; });
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return heard.load(); }));
+    heard = true;
+    controller.join();
+    EXPECT_FALSE (gaveUp) << "the message thread stayed in the pad's commands while the flood lasted";
+    testing_support::drainMessages();
+}
+
 TEST (PadControls, PressesFromAControllersThreadReadTheSwitchesTheSessionPushes)
 {
     // The session pushes the velocity and focus-on-play switches on the message thread when their settings
