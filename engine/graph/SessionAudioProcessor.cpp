@@ -756,8 +756,7 @@ void SessionAudioProcessor::handlePadRequests() noexcept
         // pad's start, or the next step would stop it under the recording (and a pattern would never
         // reach its end).
         active = true;
-        if (param (bypassClockParam) >= 0.5f)
-            storeFromBlock (bypassClockParam, 0.0f);
+        storeFromBlock (bypassClockParam, 0.0f); // told only when it changes
     }
     padsActive.store (active, std::memory_order_relaxed);
 

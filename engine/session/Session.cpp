@@ -742,10 +742,8 @@ bool Session::isSampleTakeBeingWritten() const
 bool Session::isRecordingOtherThan (const Pad& pad) const
 {
     // The drum pads' recording mode and the sample recorder are the session's: one recording at a time.
-    const auto& sampleRecorder = audioProcessor->getSampleRecorder();
-    const auto* processor = pad.getAudioProcessor();
-    if (sampleRecorder.isWritingLastTake() ||
-        (sampleRecorder.isBusy() && (processor == nullptr || !sampleRecorder.isRecordingInto (*processor))))
+    if (isSampleTakeBeingWritten() ||
+        (audioProcessor->getSampleRecorder().isBusy() && !isSampleRecordingInto (pad.getAudioProcessor())))
         return true;
 
     const auto recordsElsewhere = [&pad] (const Pad* other)
