@@ -61,8 +61,9 @@ def one_start(app):
 
 
 def thread_times(pid):
-    """Each thread's name, its user and system time so far in clock ticks and its voluntary context
-    switches so far, by thread id."""
+    """Each thread's name, its time on a processor so far in seconds and its voluntary context switches so
+    far, by thread id. The scheduler's own count (nanoseconds) is read where the kernel keeps it: the user
+    and system times are whole clock ticks, too coarse for threads that run some microseconds a wake."""
     times = {}
     for task in Path("/proc/%d/task" % pid).iterdir():
         try:
@@ -78,7 +79,11 @@ def thread_times(pid):
         except OSError:
             continue
         sleeps = int(re.search(r"^voluntary_ctxt_switches:\s*(\d+)", status, re.M).group(1))
-        times[task.name] = (name, int(fields[11]) + int(fields[12]), sleeps)
+        try:
+            seconds = int((task / "schedstat").read_text().split()[0]) / 1e9
+        except (OSError, IndexError, ValueError):
+            seconds = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        times[task.name] = (name, seconds, sleeps)
     return times
 
 
@@ -97,12 +102,11 @@ def idle_cpu(app, seconds):
         rig.quit()
     finally:
         rig.close()
-    tick = os.sysconf("SC_CLK_TCK")
     shares = {}
-    for tid, (name, ticks, sleeps) in after.items():
-        _, ticks_before, sleeps_before = before.get(tid, (name, 0, 0))
+    for tid, (name, seconds_on, sleeps) in after.items():
+        _, seconds_before, sleeps_before = before.get(tid, (name, 0.0, 0))
         percent, threads, wakes = shares.get(name, (0.0, 0, 0.0))
-        shares[name] = (percent + 100.0 * (ticks - ticks_before) / tick / elapsed, threads + 1,
+        shares[name] = (percent + 100.0 * (seconds_on - seconds_before) / elapsed, threads + 1,
                         wakes + (sleeps - sleeps_before) / elapsed)
     return shares
 
@@ -123,8 +127,8 @@ if __name__ == "__main__":
             sys.exit("benchmark: " + str(failure))
         for name, (percent, threads, wakes) in sorted(shares.items(), key=lambda item: -item[1][0]):
             if percent >= 0.05 or wakes >= 1.0:
-                print("%-20s %5.1f %% of a core  %7.1f wakes/s  (%d threads)" % (name, percent, wakes, threads))
-        print("%-20s %5.1f %% of a core  %7.1f wakes/s  (over %.0f s, nothing playing)"
+                print("%-20s %5.2f %% of a core  %7.1f wakes/s  (%d threads)" % (name, percent, wakes, threads))
+        print("%-20s %5.2f %% of a core  %7.1f wakes/s  (over %.0f s, nothing playing)"
               % ("in all", sum(share[0] for share in shares.values()), sum(share[2] for share in shares.values()),
                  seconds))
         sys.exit(0)
