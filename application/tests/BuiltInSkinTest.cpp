@@ -1241,11 +1241,22 @@ TEST (BuiltInSkin, APadLabelTooLongForItsTileIsElidedAtTheEnd)
     };
 
     // Elided at the end, the start shows and the end is cut: another start changes the picture, a longer
-    // end does not.
-    const juce::String name = "Deep Bass Loop In A Minor With A Name Far Longer Than Any Pad Tile";
-    const auto picture = drawn (name);
-    EXPECT_TRUE (same (picture, drawn (name + " And More"))) << "a longer end changed the label";
-    EXPECT_FALSE (same (picture, drawn ("Wide" + name.substring (4)))) << "another start is not seen";
+    // end does not. Too many words for the tile's lines, words joined by hyphens, and one word wider than
+    // the tile: each is broken over the lines that fit.
+    struct Case
+    {
+        juce::String name, longer;
+    };
+    for (const auto& c :
+         {Case{"Deep Bass Loop In A Minor With A Name Far Longer Than Any Pad Tile", " And More"},
+          Case{"click-quarters-of-the-starter-pack-and-its-long-name", "-and-more"},
+          Case{"Clickquartersofthestarterpackanditsverylongname", "andmore"}})
+    {
+        SCOPED_TRACE (c.name);
+        const auto picture = drawn (c.name);
+        EXPECT_TRUE (same (picture, drawn (c.name + c.longer))) << "a longer end changed the label";
+        EXPECT_FALSE (same (picture, drawn ("Wide" + c.name.substring (4)))) << "another start is not seen";
+    }
 }
 
 TEST (BuiltInSkin, EveryDocumentParsesAndEveryPictureAndModuleItNamesIsInTheTable)

@@ -508,9 +508,16 @@ void TextPainter::paint (juce::Graphics& g, bool drawText, bool drawIcon)
         juce::TextLayout layout;
         layout.createLayout (attributed, (float)maxWidth, (float)maxHeight);
 
-        // Wrapped lines taller than the box would be cut at its top and bottom: as many lines as fit are
-        // drawn instead, the last one elided at the end, so that the text's start always shows.
-        if (layout.getHeight() <= (float)maxHeight || textElipsis.getValue() != 1)
+        // Wrapped lines taller than the box would be cut at its top and bottom, and a word wider than the
+        // box at both its sides: as many lines as fit are drawn instead, the last one elided at the end, so
+        // that the text's start always shows.
+        bool fits = layout.getHeight() <= (float)maxHeight;
+        for (int i = 0; fits && i < layout.getNumLines(); ++i)
+        {
+            const auto across = layout.getLine (i).getLineBoundsX();
+            fits = across.getStart() >= 0.0f && across.getEnd() <= (float)maxWidth;
+        }
+        if (fits || textElipsis.getValue() != 1)
         {
             layout.draw (g, juce::Rectangle<int> (paddingLeft, paddingTop, maxWidth, maxHeight).toFloat());
             return;
