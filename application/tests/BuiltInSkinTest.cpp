@@ -1113,6 +1113,60 @@ TEST (BuiltInSkin, APadsTileShowsAStopWaitingForTheGridAndARecordingApartFromEve
             EXPECT_GE (lookDistance (a->second, b->second), 48) << a->first << " and " << b->first;
 }
 
+TEST (BuiltInSkin, APadsTileUnderThePointerStillShowsWhatThePadDoes)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    auto* button = showFirstPadsTile (skin);
+    ASSERT_NE (button, nullptr);
+    // The display's own pointer, moved as a user moves it (the toolkit asks the display where it is), and
+    // the move handed to the window as the display would.
+    auto* peer = skin.window.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto pointerAt = [peer] (juce::Point<int> at)
+    {
+        juce::Desktop::setMousePosition (at);
+        EXPECT_TRUE (testing_support::waitUntil ([at] { return juce::Desktop::getMousePosition() == at; }));
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                peer->globalToLocal (at.toFloat()), juce::ModifierKeys(),
+                                juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    };
+    const auto tileAt = button->getScreenBounds().getCentre();
+    const auto awayAt = skin.window.getScreenBounds().getBottomRight() + juce::Point<int> (50, 50);
+
+    struct Case
+    {
+        const char* name;
+        int padState, padColorState;
+        bool on;
+        double recordProgress;
+    };
+    // A user clicks a pad and leaves the pointer there: the tile must go on saying what the pad does.
+    const Case cases[] = {{"loaded in its column's colour", 1, 3, false, 0.0},
+                          {"waiting", 2, 1, true, 0.0},
+                          {"playing", 3, 1, true, 0.0},
+                          {"stopping", 3, 1, false, 0.0},
+                          {"recording", 3, 1, true, 0.5}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        pointerAt (awayAt);
+        ASSERT_TRUE (testing_support::waitUntil ([button] { return !button->isMouseOver (true); }));
+        skin.pad.padState = c.padState;
+        skin.pad.padColorState = c.padColorState;
+        skin.pad.on = c.on;
+        skin.pad.recordProgress = c.recordProgress;
+        skin.pad.sendAllStates();
+        testing_support::drainMessages (std::chrono::milliseconds (50));
+        const auto away = settledTileCentre (*button);
+        pointerAt (tileAt);
+        ASSERT_TRUE (testing_support::waitUntil ([button] { return button->isMouseOver (true); }));
+        EXPECT_EQ (settledTileCentre (*button), away) << "the pointer over the tile hid its state";
+    }
+    pointerAt (awayAt);
+}
+
 TEST (BuiltInSkin, ALoadedPadsTileTakesItsColumnsColourAndAPadWithoutOneThePlainLook)
 {
     LoadedSkin skin;
