@@ -14,7 +14,8 @@ namespace vice
 
     On every tick the waker looks at the queue (without any I/O) and, when events wait there, sends one
     event to a window of its own, which makes the socket readable: JUCE then takes every queued event, and
-    ignores the waker's. Nothing happens without JUCE's connection. Message thread. */
+    ignores the waker's. The events go out on a second connection of the waker's own, whose flush leaves
+    JUCE's socket alone. Nothing happens without JUCE's connection. Message thread. */
 class XEventQueueWaker : private juce::Timer
 {
 public:
@@ -34,6 +35,7 @@ private:
     void timerCallback() override { wakeIfEventsWait(); }
 
     void* display = nullptr;
+    void* sender = nullptr; // the waker's own connection, which carries the wakes
     unsigned long window = 0, wakeAtom = 0;
 };
 
