@@ -263,6 +263,15 @@ bool sentNote (const std::vector<juce::MidiMessage>& sent, int velocity)
             return true;
     return false;
 }
+
+/** The velocity of the last note sent for the pad, or -1 when none was. */
+int lastNoteVelocity (const std::vector<juce::MidiMessage>& sent)
+{
+    for (auto message = sent.rbegin(); message != sent.rend(); ++message)
+        if (message->isNoteOnOrOff() && message->getNoteNumber() == 23 && message->getChannel() == 1)
+            return message->isNoteOff (true) ? 0 : message->getVelocity();
+    return -1;
+}
 } // namespace
 
 TEST_F (PluginProgram, AHostNoteHoldsItsPadThroughTheHostPortAndTheFeedbackGoesBackToTheHost)
@@ -327,20 +336,22 @@ TEST_F (PluginProgram, AHostNoteHoldsItsPadThroughTheHostPortAndTheFeedbackGoesB
         return true;
     };
 
-    // The binding sends every pad's state once: this pad's is off, its "false" output.
+    // The binding sends every pad's state: this pad's is off, its "false" output. It sends them again as
+    // the port's name and enabling arrive, so more of these may still be on their way.
     EXPECT_TRUE (testing_support::waitUntil ([&] { return run (nullptr) && sentNote (toHost, 0); }));
     EXPECT_FALSE (held());
     toHost.clear();
 
+    // Whatever was sent before the press goes out ahead of its feedback; nothing after it turns it off.
     const auto press = juce::MidiMessage::noteOn (1, 23, (juce::uint8)127);
     run (&press);
     EXPECT_TRUE (testing_support::waitUntil ([&] { return run (nullptr) && held(); }));
     EXPECT_TRUE (testing_support::waitUntil ([&] { return run (nullptr) && sentNote (toHost, 127); }));
-    EXPECT_FALSE (sentNote (toHost, 0));
 
     // The held pad sounds (its reader fills on a thread of its own), and its release silences it.
     const auto sounds = [&] { return run (nullptr) && block.getMagnitude (0, 512) > 0.01f; };
     EXPECT_TRUE (testing_support::waitUntil (sounds));
+    EXPECT_EQ (lastNoteVelocity (toHost), 127);
     const auto release = juce::MidiMessage::noteOff (1, 23);
     run (&release);
     EXPECT_TRUE (
