@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -465,7 +466,7 @@ TEST (BuiltInSkin, APadPressesOnMouseDownAndReleasesOnMouseUpWhateverItShows)
     }
 }
 
-TEST (BuiltInSkin, ItsOnLoadRunsAndATabClickShowsItsPaneThroughTheSkinsScript)
+TEST (BuiltInSkin, ItsOnLoadRunsAndATabClickShowsItsPaneAndLightsItsTabThroughTheSkinsScript)
 {
     LoadedSkin skin;
     ASSERT_TRUE (skin.loaded);
@@ -473,6 +474,21 @@ TEST (BuiltInSkin, ItsOnLoadRunsAndATabClickShowsItsPaneThroughTheSkinsScript)
     ASSERT_NE (skin.window.getPeer(), nullptr);
     ASSERT_TRUE (skin.layout->getGuiActionManager()->waitUntilIdle (5000));
     EXPECT_EQ (skin.layout->executeScript ("selkirtInited()", "check", 0), "true") << "the body's onLoad ran";
+
+    // Only the tab of the pane shown is lit: the library's at the start.
+    const juce::StringArray tabs ("tabLibrary", "tabEdit", "tabFx");
+    const auto onlyItsTabIsLit = [&] (const juce::String& lit)
+    {
+        for (auto& tab : tabs)
+        {
+            auto* shown = skin.node (tab);
+            auto* button = shown != nullptr ? dynamic_cast<juce::Button*> (shown->getComponent()) : nullptr;
+            if (button == nullptr || button->getToggleState() != (tab == lit))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return onlyItsTabIsLit ("tabLibrary"); }));
 
     struct Case
     {
@@ -506,6 +522,7 @@ TEST (BuiltInSkin, ItsOnLoadRunsAndATabClickShowsItsPaneThroughTheSkinsScript)
         ASSERT_TRUE (skin.layout->getGuiActionManager()->waitUntilIdle (5000));
         EXPECT_EQ (skin.layout->executeScript ("selkirtState.pane", "check", 0), c.name)
             << "the click went through the skin's selectPane";
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return onlyItsTabIsLit (c.tab); }));
     }
 }
 
@@ -970,26 +987,75 @@ TEST (BuiltInSkin, EachToolbarButtonHasAJobAndAPictureOfItsOwn)
     }
 }
 
-TEST (BuiltInSkin, ThePlayAndRecordButtonsShowTheirActiveState)
+namespace
+{
+    /** How many of a picture's pixels are in colour: the grey pictures have none, the lit ones many. */
+    int colouredPixels (const juce::Image& picture)
+    {
+        int coloured = 0;
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+            {
+                const auto pixel = picture.getPixelAt (x, y);
+                const auto most = std::max ({pixel.getRed(), pixel.getGreen(), pixel.getBlue()});
+                const auto least = std::min ({pixel.getRed(), pixel.getGreen(), pixel.getBlue()});
+                coloured += most - least > 64 ? 1 : 0;
+            }
+        return coloured;
+    }
+} // namespace
+
+TEST (BuiltInSkin, ButtonsShowTheirActiveStateAndThePointerOverThemKeepsIt)
 {
     LoadedSkin skin;
     ASSERT_TRUE (skin.loaded);
+    skin.window.setVisible (true);
 
-    for (auto* id : {"play", "record"})
+    struct Case
     {
-        SCOPED_TRACE (id);
-        auto* shown = skin.node (id);
+        const char* id;
+        bool toggles;     // shows its control's or pane's state (the clock, the take, the pane), else a press
+        const char* pane; // the pane it lies in, shown first; null for the toolbar and the pane tabs
+    };
+    const Case cases[] = {{"play", true, nullptr},           {"record", true, nullptr},
+                          {"tap", false, nullptr},           {"allStop", false, nullptr},
+                          {"tabLibrary", true, nullptr},     {"tabEdit", true, nullptr},
+                          {"tabFx", true, nullptr},          {"editReverse", true, "edit"},
+                          {"editTempoFollow", true, "edit"}, {"editRecord", true, "edit"}};
+    // A user clicks and leaves the pointer on the button: it goes on showing what it does.
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        if (c.pane != nullptr)
+            skin.layout->executeScript ("selectPane('" + juce::String (c.pane) + "')", "check", 0);
+        auto* shown = skin.node (c.id);
         ASSERT_NE (shown, nullptr);
         auto* button = dynamic_cast<maquillage::StylableImageButtonComponent*> (shown->getComponent());
         ASSERT_NE (button, nullptr);
-        const auto snapshot = [button]
-        { return button->createComponentSnapshot (button->getLocalBounds(), true, 1.0f); };
-        const auto centre = button->getLocalBounds().getCentre();
+        ASSERT_TRUE (testing_support::waitUntil (
+            [button] { return button->isShowing() && !button->getBounds().isEmpty(); }));
+        const auto picture = [button] (bool on, juce::Button::ButtonState state)
+        {
+            button->setToggleState (on, juce::dontSendNotification);
+            button->setState (state);
+            return button->createComponentSnapshot (button->getLocalBounds(), true, 1.0f);
+        };
 
-        button->setToggleState (false, juce::dontSendNotification);
-        const auto idle = snapshot().getPixelAt (centre.x, centre.y);
-        button->setToggleState (true, juce::dontSendNotification);
-        EXPECT_NE (snapshot().getPixelAt (centre.x, centre.y), idle) << "the active picture shows";
+        const auto idle = picture (false, juce::Button::buttonNormal);
+        if (c.toggles)
+        {
+            const auto active = picture (true, juce::Button::buttonNormal);
+            EXPECT_GT (colouredPixels (active), colouredPixels (idle)) << "the active picture shows";
+            EXPECT_TRUE (skin_testing::sameImagePixels (picture (true, juce::Button::buttonOver), active))
+                << "the pointer over the button hid its state";
+        }
+        else
+        {
+            EXPECT_GT (colouredPixels (picture (false, juce::Button::buttonDown)),
+                       colouredPixels (picture (false, juce::Button::buttonOver)))
+                << "a press shows more than the pointer over the button";
+        }
+        picture (false, juce::Button::buttonNormal);
     }
 }
 

@@ -1,4 +1,5 @@
 // The main screen.
 function selkirtBodyLoaded() {
+    selkirtLightPaneTab(selkirtState.pane);
     selkirtState.loaded = true;
 }
