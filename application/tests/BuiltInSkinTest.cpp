@@ -35,9 +35,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace built_in_skin_test
@@ -68,6 +70,10 @@ public:
                     "MediaProgress", "MediaProgress", Direction::out);
         addControl (new control::NormalMethodOutputControl<FirstPad> (this, &FirstPad::getRecordProgress), 79,
                     "RecordProgress", "RecordProgress", Direction::out);
+        // Only the focused pad's: which pad it follows, the column in the high 16 bits and the row below.
+        addControl (
+            new control::IntegerMethodValueControl<FirstPad> (this, &FirstPad::getFocus, &FirstPad::setFocus),
+            115, "Focus", "Focused Pad", Direction::inOut);
     }
 
     // The skin's scripts read and write the media on their own thread, the test on the message thread.
@@ -117,6 +123,11 @@ public:
     double getRecordProgress() const { return recordProgress; }
 
     double recordProgress = 0.0; // "RecordProgress": above 0 while the pad records
+
+    int getFocus() const { return focus.load(); }
+    void setFocus (int packed) { focus = packed; }
+
+    std::atomic<int> focus{0}; // "Focus", written by the skin's scripts on their own thread
 
     bool isOn() const { return on; }
     void setOn (bool shouldBeOn)
@@ -463,6 +474,31 @@ TEST (BuiltInSkin, APadPressesOnMouseDownAndReleasesOnMouseUpWhateverItShows)
         send (juce::ModifierKeys());
         ASSERT_TRUE (testing_support::waitUntil ([&] { return skin.pad.sent.size() == 2; }));
         EXPECT_FALSE (skin.pad.sent.back()) << "a release on mouse-up";
+    }
+}
+
+TEST (BuiltInSkin, AClickOnAPadsTileFocusesThatPadEmptyOrNot)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    skin.window.setVisible (true);
+    ASSERT_NE (skin.window.getPeer(), nullptr);
+
+    // The pad editor and the library's double-click act on the focused pad: a click is how a user picks it.
+    for (const auto& [id, column, row] : {std::tuple{"pad_2_3", 2, 3}, std::tuple{"pad_1_1", 1, 1}})
+    {
+        SCOPED_TRACE (id);
+        auto* shown = skin.node (id);
+        ASSERT_NE (shown, nullptr);
+        auto* button = shown->getComponent();
+        ASSERT_NE (button, nullptr);
+        ASSERT_TRUE (testing_support::waitUntil (
+            [&] { return button->isShowing() && !button->getBounds().isEmpty(); }));
+        skin.mouseAt (*button, juce::ModifierKeys::leftButtonModifier);
+        skin.mouseAt (*button, juce::ModifierKeys());
+        EXPECT_TRUE (
+            testing_support::waitUntil ([&] { return skin.focused.focus.load() == column * 65536 + row; }))
+            << skin.focused.focus.load();
     }
 }
 

@@ -5,6 +5,12 @@ function selkirtPadId(column, row) {
     return "pad_" + column + "_" + row;
 }
 
+// Focuses the pad at the column and row, loaded or empty: the pad editor and the library's double-click act
+// on the focused pad.
+function selkirtFocusPad(column, row) {
+    dispatchIntegerControl("fam(FocusedPad)[0x1].Focus", column * 65536 + row);
+}
+
 function selkirtClamp(value, low, high) {
     return Math.min(high, Math.max(low, value));
 }
