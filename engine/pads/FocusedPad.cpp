@@ -597,6 +597,12 @@ void FocusedPad::mediaProgressChanged (Pad* pad, double progress)
         timeline->setPlayPosition (progress);
 }
 
+void FocusedPad::mediaChanged (Pad* pad)
+{
+    if (pad != nullptr && pad == getTarget())
+        requestViewUpdate (viewFocus);
+}
+
 void FocusedPad::dataSourceChanged (const maquillage::DataSourceBase* source)
 {
     followList (source);

@@ -150,6 +150,9 @@ public:
                              const maquillage::DataSourceBase* newSource) override;
     void dataSourceIsBeingDeleted (const maquillage::DataSourceBase* source) override;
     void mediaProgressChanged (Pad* pad, double progress) override;
+    /** The shown pad's media was unloaded or replaced: the timeline and the lists show it afresh (a load
+        is told again through padChanged once the rows are read; an unload only here). */
+    void mediaChanged (Pad* pad) override;
 
 private:
     class ViewUpdate;

@@ -377,6 +377,14 @@ TEST (FocusedPad, FocusFromAnotherThreadFeedsTheTimelineOnceOnTheMessageThread)
         << "a change of the shown pad feeds the timeline again";
     EXPECT_EQ (focused.getTarget(), a.pad.get());
 
+    // Unloading the shown pad (the editor's unload button) leaves the timeline nothing to show: it no
+    // longer draws the media that went.
+    a.pad->unload (false);
+    testing_support::drainMessages();
+    EXPECT_EQ (fr.timeline->last ("source"), "source  000") << "the timeline follows the shown pad's unload";
+    a.pad->loadMedia (fr.rig.loop.getFullPathName());
+    EXPECT_TRUE (waitUntil ([&] { return fr.timeline->last ("source") == "source loop.wav 000"; }));
+
     a.pad->setEditLoopMode (false);
     std::thread osc ([&] { focused.setEditLoopBpmMode (true); });
     osc.join();
