@@ -172,7 +172,15 @@ public:
                         "SamplePackId", "Sample Pack Id", Direction::out);
             addControl (new control::StringMethodOutputControl<Self> (this, &Self::getPackName), 4,
                         "SamplePackName", "Sample Pack Name", Direction::out);
+            addControl (new control::IntegerMethodOutputControl<Self> (this, &Self::getColumnCount), 10,
+                        "ColumnCount", "Column Count", Direction::out);
+            addControl (new control::IntegerMethodOutputControl<Self> (this, &Self::getRowCount), 11,
+                        "RowCount", "Row Count", Direction::out);
         }
+        // The pack's grid: the whole window's unless a test makes it smaller (read on the scripts' thread).
+        int getColumnCount() const { return columns.load(); }
+        int getRowCount() const { return rows.load(); }
+        std::atomic<int> columns{8}, rows{8};
         int getPackId() const { return 1; }
         juce::String getPackName() const { return "First Pack"; }
         double getVolume() const { return mixer.processor->getVolume(); }
@@ -903,6 +911,54 @@ TEST (BuiltInSkin, ATrackDoubleClickedLoadsOnThePadInFocusWhenThatPadIsEmpty)
     shown.doubleClick (*tracks, 0);
     EXPECT_TRUE (testing_support::waitUntil ([&] { return focused.mediaIdReadCount() > reads; }));
     EXPECT_EQ (focused.loadsSoFar(), juce::StringArray (shown.mediaOfRow (1)));
+}
+
+TEST (BuiltInSkin, OnlyTheTilesInsideThePacksGridTakeMediaAndTheOthersAreShownFaded)
+{
+    SkinWithTracks shown;
+    ASSERT_TRUE (shown.skin.loaded);
+    auto& skin = shown.skin;
+    const auto script = [&] (const juce::String& code)
+    { return skin.layout->executeScript (code, "check", 0); };
+    const auto faded = [&] (const char* id)
+    {
+        auto* node = skin.node (id);
+        auto* tile = node != nullptr ? node->getComponent() : nullptr;
+        return script ("hasClass('" + juce::String (id) + "', 'padOutsideGrid')") == "true" &&
+               tile != nullptr && tile->getAlpha() < 0.5f;
+    };
+    const auto plain = [&] (const char* id)
+    {
+        auto* node = skin.node (id);
+        auto* tile = node != nullptr ? node->getComponent() : nullptr;
+        return script ("hasClass('" + juce::String (id) + "', 'padOutsideGrid')") == "false" &&
+               tile != nullptr && tile->getAlpha() == 1.0f;
+    };
+
+    // A pack of four by four in the window's eight by eight: a pad outside it cannot play.
+    skin.mixer.master.columns = 4;
+    skin.mixer.master.rows = 4;
+    skin.mixer.master.sendAllStates();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return faded ("pad_5_1") && faded ("pad_1_5"); }));
+    EXPECT_TRUE (plain ("pad_4_4"));
+    EXPECT_TRUE (plain ("pad_1_1"));
+
+    // Neither a drop nor a double-click loads a pad outside it.
+    EXPECT_EQ (script ("selkirtPadTakesDrop(5, 1)('sampleTracks:12')"), "false");
+    EXPECT_EQ (script ("selkirtPadTakesDrop(4, 4)('sampleTracks:12')"), "true");
+    auto& focused = skin.focused;
+    focused.setFocus (5 * 65536 + 1);
+    script ("selkirtLoadOnFocusedPad(12)");
+    focused.setFocus (1 * 65536 + 4);
+    script ("selkirtLoadOnFocusedPad(13)");
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return !focused.loadsSoFar().isEmpty(); }));
+    EXPECT_EQ (focused.loadsSoFar(), juce::StringArray ("sampleTracks:13"));
+
+    // A pack with the whole grid shows every tile as it is.
+    skin.mixer.master.columns = 8;
+    skin.mixer.master.rows = 8;
+    skin.mixer.master.sendAllStates();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return plain ("pad_5_1") && plain ("pad_1_5"); }));
 }
 
 TEST (BuiltInSkin, ATrackImportedWhileTheLibraryIsShownIsListedAndDrawn)

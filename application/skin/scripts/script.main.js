@@ -1,5 +1,6 @@
 // The main screen.
 function selkirtBodyLoaded() {
     selkirtLightPaneTab(selkirtState.pane);
+    selkirtReadGridInUse();
     selkirtState.loaded = true;
 }

@@ -3,7 +3,10 @@ function selkirtLibraryHint() {
     return selkirtMessage("libraryEmpty");
 }
 
-// A double-clicked track goes onto the pad in focus when it is empty.
+// A double-clicked track goes onto the pad in focus when it is empty and inside the pack's grid (its
+// "Focus" is its column times 65536 plus its row).
 function selkirtLoadOnFocusedPad(track) {
-    selkirtLoadTrackOnEmptyPad("fam(FocusedPad)[0x1]", String(track));
+    var focus = getIntegerControlState("fam(FocusedPad)[0x1].Focus");
+    if (selkirtPadInGrid(Math.floor(focus / 65536), focus % 65536))
+        selkirtLoadTrackOnEmptyPad("fam(FocusedPad)[0x1]", String(track));
 }

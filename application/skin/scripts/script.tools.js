@@ -27,6 +27,13 @@ function selkirtPadIsEmpty(pad) {
     return getStringControlState(pad + ".MediaId") === "";
 }
 
+// Whether the pad at the column and row lies inside the grid of the pack in use: a pad plays only there,
+// so only there does a tile take media.
+function selkirtPadInGrid(column, row) {
+    return Number(column) <= getIntegerControlState("fam(Session)[0x1].ColumnCount") &&
+           Number(row) <= getIntegerControlState("fam(Session)[0x1].RowCount");
+}
+
 // Loads the track on the pad when that pad holds nothing: a loaded pad is never replaced by a stray drop
 // or double-click.
 function selkirtLoadTrackOnEmptyPad(pad, track) {
@@ -38,13 +45,14 @@ function selkirtLoadTrackOnEmptyPad(pad, track) {
 function selkirtPadTakesDrop(column, row) {
     var pad = "fam(PadColumn" + column + ")[0x" + row + "]";
     return function (description) {
-        return selkirtFirstTrackOf(description) !== "" && selkirtPadIsEmpty(pad);
+        return selkirtFirstTrackOf(description) !== "" && selkirtPadInGrid(column, row) && selkirtPadIsEmpty(pad);
     };
 }
 
 function selkirtPadDrop(column, row) {
     var pad = "fam(PadColumn" + column + ")[0x" + row + "]";
     return function (description) {
-        selkirtLoadTrackOnEmptyPad(pad, selkirtFirstTrackOf(description));
+        if (selkirtPadInGrid(column, row))
+            selkirtLoadTrackOnEmptyPad(pad, selkirtFirstTrackOf(description));
     };
 }
