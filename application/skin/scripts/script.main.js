@@ -1,6 +1,6 @@
 // The main screen.
 function selkirtBodyLoaded() {
     selkirtLightPaneTab(selkirtState.pane);
-    selkirtReadGridInUse();
+    selkirtShowGridInUse();
     selkirtState.loaded = true;
 }

@@ -74,16 +74,16 @@ function selkirtPadColorStateChanged(address, colorState) {
     selkirtShowPad(pad);
 }
 
-// The grid of the pack in use, its session's columns and rows ("ColumnCount" and "RowCount"): it may be
-// smaller than the window's, and a pad outside it cannot play, so its tile is shown faded.
-var selkirtGridInUse = { columns: 0, rows: 0 };
+// A pad outside the grid of the pack in use cannot play, so its tile is shown faded; the tiles are looked
+// at again whenever the grid's size changes.
 var selkirtTilesOutside = {};
 
 function selkirtShowGridInUse() {
+    var grid = selkirtGridInUse();
     for (var column = 1; column <= selkirtGrid.columns; ++column)
         for (var row = 1; row <= selkirtGrid.rows; ++row) {
             var id = selkirtPadId(column, row);
-            var outside = column > selkirtGridInUse.columns || row > selkirtGridInUse.rows;
+            var outside = column > grid.columns || row > grid.rows;
             if (selkirtTilesOutside[id] !== outside) {
                 selkirtTilesOutside[id] = outside;
                 // Both ways a class of its own: a tile's opacity stays as last set until a class sets it.
@@ -92,24 +92,8 @@ function selkirtShowGridInUse() {
         }
 }
 
-function selkirtReadGridInUse() {
-    selkirtGridInUse.columns = getIntegerControlState("fam(Session)[0x1].ColumnCount");
-    selkirtGridInUse.rows = getIntegerControlState("fam(Session)[0x1].RowCount");
-    selkirtShowGridInUse();
-}
-
-function selkirtColumnCountChanged(address, count) {
-    selkirtGridInUse.columns = Number(count);
-    selkirtShowGridInUse();
-}
-
-function selkirtRowCountChanged(address, count) {
-    selkirtGridInUse.rows = Number(count);
-    selkirtShowGridInUse();
-}
-
-registerCommandHandler("fam(Session)[0x1].ColumnCount", "selkirtColumnCountChanged");
-registerCommandHandler("fam(Session)[0x1].RowCount", "selkirtRowCountChanged");
+registerCommandHandler("fam(Session)[0x1].ColumnCount", "selkirtShowGridInUse");
+registerCommandHandler("fam(Session)[0x1].RowCount", "selkirtShowGridInUse");
 
 for (var column = 1; column <= selkirtGrid.columns; ++column)
     for (var row = 1; row <= selkirtGrid.rows; ++row) {

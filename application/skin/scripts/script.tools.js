@@ -27,11 +27,17 @@ function selkirtPadIsEmpty(pad) {
     return getStringControlState(pad + ".MediaId") === "";
 }
 
+// The grid of the pack in use, its session's columns and rows: it may be smaller than the window's.
+function selkirtGridInUse() {
+    return { columns: getIntegerControlState("fam(Session)[0x1].ColumnCount"),
+             rows: getIntegerControlState("fam(Session)[0x1].RowCount") };
+}
+
 // Whether the pad at the column and row lies inside the grid of the pack in use: a pad plays only there,
 // so only there does a tile take media.
 function selkirtPadInGrid(column, row) {
-    return Number(column) <= getIntegerControlState("fam(Session)[0x1].ColumnCount") &&
-           Number(row) <= getIntegerControlState("fam(Session)[0x1].RowCount");
+    var grid = selkirtGridInUse();
+    return Number(column) <= grid.columns && Number(row) <= grid.rows;
 }
 
 // Loads the track on the pad when that pad holds nothing: a loaded pad is never replaced by a stray drop
