@@ -325,11 +325,16 @@ double MixerChannel::getBiFilter() const
 
 void MixerChannel::setMute (bool mute)
 {
+    // Off the message thread the row learns of the mute at the next update. The mark goes up before the
+    // groups change, so a reload of the row meanwhile (bindRow) knows the groups hold the newer mute.
+    const bool onMessageThread = mixer_channel_detail::onMessageThread();
+    if (!onMessageThread)
+        rowWrites.fetch_or (muteWrite, std::memory_order_acq_rel);
     forEachGroup ([mute] (GroupAudioProcessor& g) { g.setMuted (mute); });
     const bool flag = isMute();
     post (Ids::mute, control::ControlValue (control::ControlValue::logicTag, flag));
     listeners.call ([this, flag] (Listener& l) { l.muteChanged (this, flag); });
-    if (!mixer_channel_detail::onMessageThread())
+    if (!onMessageThread)
         leaveRowWrite (muteWrite);
     else if (row != nullptr)
         row->setMute (flag, true);
@@ -397,8 +402,11 @@ void MixerChannel::setColorId (int id, bool save)
     {
         if (rowBound.load (std::memory_order_acquire))
         {
+            // Marked first, as for the mute, so a reload of the row meanwhile keeps this colour.
+            const uint32_t write = save ? colourSavedWrite : colourWrite;
+            rowWrites.fetch_or (write, std::memory_order_acq_rel);
             rowColourId.store (id, std::memory_order_release);
-            leaveRowWrite (save ? colourSavedWrite : colourWrite);
+            leaveRowWrite (write);
         }
     }
     else if (row != nullptr)
@@ -437,7 +445,8 @@ bool MixerChannel::bindRow (samples::Database::DatabaseItem::Ptr item)
         return false;
     }
 
-    if (row == nullptr || row->getId() != item->getId())
+    const bool anotherRow = row == nullptr || row->getId() != item->getId();
+    if (anotherRow)
     {
         releaseRow();
         row = std::make_unique<samples::SamplePackColumn> (item);
@@ -453,9 +462,13 @@ bool MixerChannel::bindRow (samples::Database::DatabaseItem::Ptr item)
         setEqTreble (treble);
     }
 
-    rowColourId.store (row->getColorId(), std::memory_order_release);
+    // The row's colour and mute are taken unless one from another thread is still on its way to this row.
+    const auto waiting = anotherRow ? 0u : rowWrites.load (std::memory_order_acquire);
+    if ((waiting & (colourWrite | colourSavedWrite)) == 0)
+        rowColourId.store (row->getColorId(), std::memory_order_release);
     rowBound.store (true, std::memory_order_release);
-    setMute (row->isMute());
+    if ((waiting & muteWrite) == 0)
+        setMute (row->isMute());
     recolourPads();
     return true;
 }

@@ -441,6 +441,47 @@ TEST_F (MixerRowFixture, RebindingReappliesOnlyMuteAndColoursAnotherRowEverythin
     EXPECT_EQ (channel (0).getColorId(), 9);
 }
 
+// A controller's thread mutes or colours the column and the row hears of it only at the next update; a
+// reload of the row before that (its delayed save, or a change of another of its values) must not take the
+// change back.
+TEST_F (MixerRowFixture, AMuteOrColourFromAnotherThreadOutlivesAReloadOfTheRowBeforeTheUpdate)
+{
+    ASSERT_TRUE (channel (0).bindRow (columnRow (0, {})));
+    for (const auto& [mute, colour] : {std::pair (true, 3), std::pair (false, 5), std::pair (true, 7)})
+    {
+        SCOPED_TRACE (colour);
+        channel (0).setVolume (mute ? 0.4 : 0.6);
+        channel (0).deliverPendingUpdate();
+        std::thread (
+            [this, mute = mute, colour = colour]
+            {
+                channel (0).setMute (mute);
+                channel (0).setColorId (colour, true);
+            })
+            .join();
+        ASSERT_EQ (group (0).isMuted(), mute);
+        ASSERT_EQ (channel (0).getColorId(), colour);
+
+        ASSERT_TRUE (channel (0).getRow()->saveNow());
+        EXPECT_EQ (group (0).isMuted(), mute) << "the reload of the row took the mute back";
+        EXPECT_EQ (channel (0).getColorId(), colour) << "the reload of the row took the colour back";
+        channel (0).deliverPendingUpdate();
+        EXPECT_EQ (channel (0).getRow()->isMute(), mute);
+        EXPECT_EQ (channel (0).getRow()->getColorId(), colour);
+        EXPECT_EQ (group (0).isMuted(), mute);
+    }
+
+    // With no write of its own waiting, the channel takes the mute and colour a change of the row brings.
+    ASSERT_TRUE (channel (0).getRow()->saveNow());
+    juce::NamedValueSet values, where;
+    values.set ("isMute", 0);
+    values.set ("colorId", 2);
+    where.set ("id", channel (0).getRow()->getId());
+    ASSERT_TRUE (db->update ("samplePackColumns", values, where));
+    EXPECT_FALSE (group (0).isMuted());
+    EXPECT_EQ (channel (0).getColorId(), 2);
+}
+
 TEST_F (MixerChannelFixture, GroupsNotifyFromOtherThreadsWhileTheMessageThreadUpdates)
 {
     std::atomic<bool> running{true};
