@@ -694,6 +694,7 @@ private:
     std::atomic<double> packTempo{0.0};
     std::atomic<juce::int64> currentPackId{-1};
     std::atomic<double> packQuantize{-1.0}, packDrumQuantize{-1.0}; // below 0: no pack
+    std::atomic<bool> packQuantizeOnItsWay{false}; // a control thread's quantize the pack row has yet to get
     std::atomic<int> exclusiveMode{1};
     std::atomic<bool> reactToAudioInput{false}, storeShown{false};
     std::atomic<int> abletonLinkPeers{0};

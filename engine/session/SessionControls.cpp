@@ -265,9 +265,13 @@ void Session::storePackQuantize (std::atomic<double>& mirror, double beats,
 {
     if (!onMessageThread())
     {
-        // The pack row is the message thread's: the value takes effect now, the row follows there.
+        // The pack row is the message thread's: the value takes effect now, the row follows there. Only
+        // the quantize comes this way (the drum quantize has its own, setDrumQuantizeValue); it is marked
+        // first, so a re-read of the row meanwhile keeps it (reloadForPackChange).
+        jassert (&mirror == &packQuantize);
         if (currentPackId.load (std::memory_order_acquire) != -1)
         {
+            packQuantizeOnItsWay.store (true, std::memory_order_release);
             mirror.store (beats, std::memory_order_release);
             packRowFlag.raise();
         }
@@ -281,6 +285,7 @@ void Session::storePackQuantize (std::atomic<double>& mirror, double beats,
 
 void Session::writePackRow()
 {
+    packQuantizeOnItsWay.store (false, std::memory_order_release);
     if (currentPack == nullptr)
     {
         // A write that raced the pack going leaves no value behind it.

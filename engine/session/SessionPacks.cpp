@@ -695,7 +695,9 @@ bool Session::handlePackMessage (const juce::Message& message)
 void Session::reloadForPackChange()
 {
     postPackStrings();
-    setQuantizeValue (currentPack->getQuantize());
+    // A quantize from a control thread that the row has yet to get is newer than the row.
+    if (!packQuantizeOnItsWay.load (std::memory_order_acquire))
+        setQuantizeValue (currentPack->getQuantize());
     setDrumQuantizeValue (currentPack->getDrumQuantize());
     packTempo.store (currentPack->getBpm(), std::memory_order_relaxed);
     applyPackTempo();

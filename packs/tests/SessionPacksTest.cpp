@@ -478,6 +478,32 @@ TEST (SessionPacks, ControlThreadsWritingDuringPackSwitchesActAtOnceAndTheirRowW
     samples::CollectionGenericElement::setDefaultSaveDelay (5000);
 }
 
+// The library re-reads the pack's row (its deferred save, a rename) and the session's reaction waits for the
+// main thread; a controller's quantize written meanwhile reaches the row only after that reaction, which
+// must not put the row's older quantize back.
+TEST (SessionPacks, AQuantizeFromAnotherThreadOutlivesARereadOfThePackBeforeItsRowHasIt)
+{
+    SessionWorld world ({});
+    auto& session = world.build();
+    session.createUserPack (R"({"columnCount":2,"rowCount":2,"name":"Before"})");
+    const auto pack = session.getPackRowId();
+    session.setQuantizeValue (1.0);
+    ASSERT_TRUE (session.getCurrentPack()->saveNow());
+
+    packDb().update ("samplePacks", {{"name", "After"}}, {{"id", pack}});
+    std::thread osc ([&] { session.setQuantizeValue (4.0); });
+    osc.join();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return session.getPackNameText() == "After"; }));
+    testing_support::drainMessages (std::chrono::milliseconds (30));
+    EXPECT_EQ (session.getPackQuantize(), 4.0) << "the re-read took the controller's quantize back";
+    EXPECT_EQ (session.getCurrentPack()->getQuantize(), 4.0);
+
+    // With no write of its own on the way, a quantize changed in the library is taken.
+    ASSERT_TRUE (session.getCurrentPack()->saveNow());
+    packDb().update ("samplePacks", {{"quantize", 0.5}}, {{"id", pack}});
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return session.getPackQuantize() == 0.5; }));
+}
+
 TEST (SessionPacks, ADrumQuantizeWrittenOffTheMainThreadIsKeptByThePackCurrentWhenItWasWritten)
 {
     SessionWorld world ({});
