@@ -326,17 +326,18 @@ double MixerChannel::getBiFilter() const
 void MixerChannel::setMute (bool mute)
 {
     // Off the message thread the row learns of the mute at the next update. The mark goes up before the
-    // groups change, so a reload of the row meanwhile (bindRow) knows the groups hold the newer mute.
+    // groups change and again after (an update in between takes the first), so a reload of the row
+    // meanwhile (bindRow) knows the groups hold the newer mute.
     const bool onMessageThread = mixer_channel_detail::onMessageThread();
     if (!onMessageThread)
         rowWrites.fetch_or (muteWrite, std::memory_order_acq_rel);
     forEachGroup ([mute] (GroupAudioProcessor& g) { g.setMuted (mute); });
+    if (!onMessageThread)
+        leaveRowWrite (muteWrite);
     const bool flag = isMute();
     post (Ids::mute, control::ControlValue (control::ControlValue::logicTag, flag));
     listeners.call ([this, flag] (Listener& l) { l.muteChanged (this, flag); });
-    if (!onMessageThread)
-        leaveRowWrite (muteWrite);
-    else if (row != nullptr)
+    if (onMessageThread && row != nullptr)
         row->setMute (flag, true);
 }
 
@@ -402,7 +403,7 @@ void MixerChannel::setColorId (int id, bool save)
     {
         if (rowBound.load (std::memory_order_acquire))
         {
-            // Marked first, as for the mute, so a reload of the row meanwhile keeps this colour.
+            // Marked before and after, as the mute, so a reload of the row meanwhile keeps this colour.
             const uint32_t write = save ? colourSavedWrite : colourWrite;
             rowWrites.fetch_or (write, std::memory_order_acq_rel);
             rowColourId.store (id, std::memory_order_release);
