@@ -1827,12 +1827,23 @@ TEST (SessionPacks, PadControlsFromControllersThreadsDuringPackSwitchesActOnTheC
                                   control::ControlAction::toggle);
 
     std::atomic<bool> switching{true};
+    std::atomic<int> switches{0};
     const auto play = [&] (const std::vector<control::ControlCommand>& sent)
     {
-        // As fast as a busy controller: the message thread keeps up between switches.
-        for (std::size_t i = 0; switching.load(); ++i)
+        // As fast as a busy controller, up to a share of commands a switch, so that a message thread
+        // slower than the controller (a sanitizer's, on a loaded machine) catches up between switches:
+        // JUCE's message queue goes on dispatching the pads' carried commands while more keep coming, and
+        // the switches would wait for an end that never came.
+        std::size_t next = 0;
+        for (int seen = -1, sentSinceSwitch = 0; switching.load();)
         {
-            world.centre.performCommand (sent[i % sent.size()], control::Modifiers());
+            if (const int now = switches.load(); now != seen)
+            {
+                seen = now;
+                sentSinceSwitch = 0;
+            }
+            if (sentSinceSwitch++ < 200)
+                world.centre.performCommand (sent[next++ % sent.size()], control::Modifiers());
             std::this_thread::sleep_for (std::chrono::microseconds (50));
         }
     };
@@ -1842,6 +1853,7 @@ TEST (SessionPacks, PadControlsFromControllersThreadsDuringPackSwitchesActOnTheC
     {
         session.setSamplePackId (packs[(size_t)i % 2]);
         blocks.render (1);
+        ++switches;
     }
     switching = false;
     controller.join();
