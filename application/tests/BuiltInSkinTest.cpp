@@ -920,20 +920,17 @@ TEST (BuiltInSkin, OnlyTheTilesInsideThePacksGridTakeMediaAndTheOthersAreShownFa
     auto& skin = shown.skin;
     const auto script = [&] (const juce::String& code)
     { return skin.layout->executeScript (code, "check", 0); };
-    const auto faded = [&] (const char* id)
+    // A tile outside the grid has the class and is drawn faded; one inside has neither.
+    const auto shownOutside = [&] (const char* id, bool outside)
     {
         auto* node = skin.node (id);
         auto* tile = node != nullptr ? node->getComponent() : nullptr;
-        return script ("hasClass('" + juce::String (id) + "', 'padOutsideGrid')") == "true" &&
-               tile != nullptr && tile->getAlpha() < 0.5f;
+        return script ("hasClass('" + juce::String (id) + "', 'padOutsideGrid')") ==
+                   (outside ? "true" : "false") &&
+               tile != nullptr && (outside ? tile->getAlpha() < 0.5f : tile->getAlpha() == 1.0f);
     };
-    const auto plain = [&] (const char* id)
-    {
-        auto* node = skin.node (id);
-        auto* tile = node != nullptr ? node->getComponent() : nullptr;
-        return script ("hasClass('" + juce::String (id) + "', 'padOutsideGrid')") == "false" &&
-               tile != nullptr && tile->getAlpha() == 1.0f;
-    };
+    const auto faded = [&] (const char* id) { return shownOutside (id, true); };
+    const auto plain = [&] (const char* id) { return shownOutside (id, false); };
 
     // A pack of four by four in the window's eight by eight: a pad outside it cannot play.
     skin.mixer.master.columns = 4;

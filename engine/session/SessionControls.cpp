@@ -253,8 +253,19 @@ void Session::setQuantizeValue (double beats)
         return;
 
     if (isQuantizeValue (beats))
-        storePackQuantize (packQuantize, beats, &samples::SamplePack::setQuantize,
-                           &samples::SamplePack::getQuantize);
+    {
+        if (onMessageThread())
+            storePackQuantize (packQuantize, beats, &samples::SamplePack::setQuantize,
+                               &samples::SamplePack::getQuantize);
+        else if (currentPackId.load (std::memory_order_acquire) != -1)
+        {
+            // The pack row is the message thread's: the value takes effect now, the row follows there. It
+            // is marked first, so a re-read of the row meanwhile keeps it (reloadForPackChange).
+            packQuantizeOnItsWay.store (true, std::memory_order_release);
+            packQuantize.store (beats, std::memory_order_release);
+            packRowFlag.raise();
+        }
+    }
     postControl (Ids::quantizeValue,
                  control::ControlValue (control::ControlValue::realTag, getPackQuantize()));
 }
@@ -263,20 +274,8 @@ void Session::storePackQuantize (std::atomic<double>& mirror, double beats,
                                  void (samples::SamplePack::*set) (double, bool),
                                  double (samples::SamplePack::*get)() const noexcept)
 {
-    if (!onMessageThread())
-    {
-        // The pack row is the message thread's: the value takes effect now, the row follows there. Only
-        // the quantize comes this way (the drum quantize has its own, setDrumQuantizeValue); it is marked
-        // first, so a re-read of the row meanwhile keeps it (reloadForPackChange).
-        jassert (&mirror == &packQuantize);
-        if (currentPackId.load (std::memory_order_acquire) != -1)
-        {
-            packQuantizeOnItsWay.store (true, std::memory_order_release);
-            mirror.store (beats, std::memory_order_release);
-            packRowFlag.raise();
-        }
-    }
-    else if (currentPack != nullptr)
+    // Message thread: the pack row is its own (a control thread's drum quantize is queued for it).
+    if (currentPack != nullptr)
     {
         (currentPack.get()->*set) (beats, true);
         mirror.store ((currentPack.get()->*get)(), std::memory_order_release);
