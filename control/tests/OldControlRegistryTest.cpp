@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -110,30 +111,52 @@ TEST (OldControlRegistry, LazyIndexesFindEntriesBeforeAndAfterTheMerge)
 
 TEST (OldControlRegistry, ABurstOfAdditionsLeadsToOneMergeAboutHalfASecondAfterTheLast)
 {
-    OldControlRegistry catalogue;
-    auto lastAddition = std::chrono::steady_clock::now();
-    for (uint32_t i = 0; i < 10; ++i)
+    using namespace std::chrono;
+    using clock = steady_clock;
+
+    // The burst's additions come 100 ms apart, well inside the merge delay. A machine that holds this thread
+    // back for most of the delay between two additions makes a burst of two, where an early merge is right:
+    // such a burst proves nothing either way and is tried again with a fresh catalogue. A catalogue that
+    // merged at every addition, or on a timer not restarted, fails every burst the machine lets through.
+    constexpr int attempts = 5;
+    for (int attempt = 1; attempt <= attempts; ++attempt)
     {
-        auto previous = lastAddition;
-        lastAddition = std::chrono::steady_clock::now();
-        catalogue.add (catalogueEntry (i + 1, "Control", "Burst"));
-        EXPECT_EQ (catalogue.getMergeCount(), 0)
-            << "merged " << (lastAddition - previous).count() / 1000000 << " ms after addition " << i;
-        testing_support::waitUntil (
-            [&]
-            { return std::chrono::steady_clock::now() - lastAddition >= std::chrono::milliseconds (100); });
+        OldControlRegistry catalogue;
+        bool heldBack = false;
+        std::string earlyMerge;
+        auto lastAddition = clock::now();
+        for (uint32_t i = 0; i < 10 && !heldBack; ++i)
+        {
+            const auto previous = lastAddition;
+            lastAddition = clock::now();
+            catalogue.add (catalogueEntry (i + 1, "Control", "Burst"));
+            const auto merges = catalogue.getMergeCount();
+            // JUCE's timer thread counts down in steps of up to 100 ms, so a restarted timer may end that
+            // much early: a gap of 380 ms or more (from before one addition to after the next) may see a
+            // merge.
+            heldBack = i > 0 && clock::now() - previous >= milliseconds (380);
+            if (merges != 0 && !heldBack && earlyMerge.empty())
+                earlyMerge = "merged " +
+                             std::to_string (duration_cast<milliseconds> (lastAddition - previous).count()) +
+                             " ms after addition " + std::to_string (i);
+            testing_support::waitUntil ([&] { return clock::now() - lastAddition >= milliseconds (100); });
+        }
+        if (heldBack && attempt < attempts)
+            continue;
+        ASSERT_FALSE (heldBack) << "every burst had an addition held back for most of the merge delay";
+        EXPECT_EQ (earlyMerge, "");
+
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return catalogue.getMergeCount() == 1; }));
+        const auto mergedAfter = clock::now() - lastAddition;
+        EXPECT_GE (mergedAfter, milliseconds (380));
+        EXPECT_LT (mergedAfter, testing_support::scaledDeadline (milliseconds (2000)));
+
+        // Everything was merged in that one pass.
+        EXPECT_EQ (catalogue.mergePending(), 0);
+        std::vector<ControlEntry> out;
+        EXPECT_EQ (catalogue.findByOwner ("Burst", out), 10);
+        return;
     }
-
-    ASSERT_TRUE (testing_support::waitUntil ([&] { return catalogue.getMergeCount() == 1; }));
-    auto mergedAfter = std::chrono::steady_clock::now() - lastAddition;
-    // JUCE's timer thread counts down in steps of up to 100 ms, so a restarted timer may end that much early.
-    EXPECT_GE (mergedAfter, std::chrono::milliseconds (380));
-    EXPECT_LT (mergedAfter, std::chrono::milliseconds (2000));
-
-    // Everything was merged in that one pass.
-    EXPECT_EQ (catalogue.mergePending(), 0);
-    std::vector<ControlEntry> out;
-    EXPECT_EQ (catalogue.findByOwner ("Burst", out), 10);
 }
 
 TEST (OldControlRegistry, ReadersOnOtherThreadsSeeEveryEntryWholeWhileItGrows)
