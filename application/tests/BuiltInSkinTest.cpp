@@ -17,6 +17,7 @@
 #include "control/ControlCenter.h"
 #include "control/ControlInfo.h"
 #include "control/Controlled.h"
+#include "control/MethodInputControl.h"
 #include "control/MethodOutputControl.h"
 #include "control/MethodValueControl.h"
 #include "engine/graph/GroupAudioProcessor.h"
@@ -25,6 +26,7 @@
 #include "engine/tests/support/SessionProcessorRig.h"
 #include "librarywindows/ComponentTypes.h"
 #include "librarywindows/DatabaseColumnNavigationComponent.h"
+#include "librarywindows/FakeLayoutComponent.h"
 #include "librarywindows/tests/support/BrowserTestSupport.h"
 #include "program/AliasRegistry.h"
 
@@ -146,6 +148,35 @@ private:
     mutable int mediaIdReads = 0;
 };
 
+/** The library's collection as the skin addresses it ("Collection", family 29): the recordings whose
+    details it was asked to show. */
+class Collection : public control::Controlled
+{
+public:
+    Collection()
+    {
+        setAddress (29, 1, "Collection");
+        addControl (new control::StringMethodInputControl<Collection> (this, &Collection::showRecordDetails),
+                    3, "ShowRecordDetails", "Show Record Details", control::ControlInfo::Direction::in);
+    }
+
+    // The skin's scripts send on their own thread.
+    void showRecordDetails (const juce::String& recording)
+    {
+        const std::lock_guard held (lock);
+        shown.add (recording);
+    }
+    juce::StringArray shownSoFar() const
+    {
+        const std::lock_guard held (lock);
+        return shown;
+    }
+
+private:
+    mutable std::mutex lock;
+    juce::StringArray shown;
+};
+
 /** The session's master and first column as the engine publishes them to the skin, over a session
     processor playing a sine on the first pad of the first column, and meters whose level a test sets. */
 class Mixer
@@ -251,11 +282,13 @@ struct LoadedSkin
         pad.setNextControllable (&mixer.master);
         mixer.master.setNextControllable (&mixer.column);
         mixer.column.setNextControllable (&focused);
+        focused.setNextControllable (&collection);
         centre.registerRootControllable (pad);
 
         for (control::Controlled* controlled :
              {(control::Controlled*)&pad, (control::Controlled*)&mixer.master,
-              (control::Controlled*)&mixer.column, (control::Controlled*)&focused})
+              (control::Controlled*)&mixer.column, (control::Controlled*)&focused,
+              (control::Controlled*)&collection})
         {
             if (controlled != &pad)
                 centre.registerControllable (*controlled);
@@ -305,6 +338,7 @@ struct LoadedSkin
     FirstPad pad;
     FirstPad focused{5, "FocusedPad"};
     Mixer mixer;
+    Collection collection;
     torvane_program::AliasRegistry aliases;
     skin_testing::TemporarySkinSettings settings;
     juce::DocumentWindow window{"main", juce::Colours::black, juce::DocumentWindow::allButtons, true};
@@ -1038,7 +1072,7 @@ TEST (BuiltInSkin, ATakeFiledWhileTheLibraryIsShownIsListedUnderTheRecordingsAnd
 
     auto* view = recordings->getColumn (0)->view;
     auto& list = recordings->getColumn (0)->listBox->getList();
-    EXPECT_TRUE (testing_support::waitUntil (
+    ASSERT_TRUE (testing_support::waitUntil (
         [&]
         {
             if (view->getRowCount() != 1 || view->getValue (0, "name") != "First Pack")
@@ -1048,8 +1082,45 @@ TEST (BuiltInSkin, ATakeFiledWhileTheLibraryIsShownIsListedUnderTheRecordingsAnd
                    shown.isUnderTheMouseAtItsCentre (*cell->getParentComponent());
         }));
 
+    // A double-click on the take opens its details, where it plays back and is named and described.
+    shown.doubleClick (list, 0);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return !shown.skin.collection.shownSoFar().isEmpty(); }));
+    EXPECT_EQ (shown.skin.collection.shownSoFar(), juce::StringArray (view->getValue (0, "id")));
+
     // The library's own lists keep their room.
     EXPECT_NE (shown.shownTracks(), nullptr);
+}
+
+TEST (BuiltInSkin, ATakesDetailsDrawTheirPlayButtonPlaceSliderAndTimesWithTheSkinsClasses)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+
+    // The details window builds these widgets itself and takes their looks from the skin by class name.
+    maquillage::FakeLayoutComponent<maquillage::StylableImageButtonComponent> play;
+    maquillage::FakeLayoutComponent<maquillage::StylableImageLinearSliderComponentHorizontal> place;
+    maquillage::FakeLayoutComponent<maquillage::StylableGenericComponent> length;
+    play.bind ({}, "recordingPlayPausePreview");
+    place.bind ({}, "horSlider");
+    length.bind ({}, "H50");
+    length.getWidget().setText ("0:03");
+
+    const auto lightPixels = [] (juce::Component& node, int width)
+    {
+        node.setBounds (0, 0, width, 30);
+        const auto drawn = node.createComponentSnapshot (node.getLocalBounds(), true);
+        int light = 0;
+        for (int y = 0; y < drawn.getHeight(); ++y)
+            for (int x = 0; x < drawn.getWidth(); ++x)
+            {
+                const auto pixel = drawn.getPixelAt (x, y);
+                light += pixel.getAlpha() > 0x80 && pixel.getBrightness() > 0.5f ? 1 : 0;
+            }
+        return light;
+    };
+    EXPECT_GT (lightPixels (play, 30), 20) << "no play button";
+    EXPECT_GT (lightPixels (place, 300), 20) << "no slider";
+    EXPECT_GT (lightPixels (length, 45), 5) << "no time";
 }
 
 TEST (BuiltInSkin, EachToolbarButtonHasAJobAndAPictureOfItsOwn)

@@ -10,3 +10,8 @@ function selkirtLoadOnFocusedPad(track) {
     if (selkirtPadInGrid(Math.floor(focus / 65536), focus % 65536))
         selkirtLoadTrackOnEmptyPad("fam(FocusedPad)[0x1]", String(track));
 }
+
+// A double-clicked take opens its details: its name, length and description, played back, shared.
+function selkirtShowRecordingDetails(recording) {
+    dispatchStringControl("fam(Collection)[0x1].ShowRecordDetails", String(recording));
+}
