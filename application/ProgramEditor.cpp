@@ -153,6 +153,9 @@ ProgramEditor::ProgramEditor (juce::Component* parent, ProgramParts programParts
 
 ProgramEditor::~ProgramEditor()
 {
+    // A take's or a pack's details read the session, the library and the skin: they go first.
+    torvane_engine::Collection::closeWindows();
+
     if (preferencesWindow != nullptr)
     {
         if (auto* broadcaster = dynamic_cast<juce::ChangeBroadcaster*> (preferencesWindow))

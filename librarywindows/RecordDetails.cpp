@@ -32,12 +32,6 @@ namespace
         return trimmed.isNotEmpty() && trimmed.containsOnly ("0123456789") ? trimmed.getLargeIntValue() : 0;
     }
 
-    bool recordVideoEdition()
-    {
-        const auto& enabled = samples::LibraryEnvironment::get().featureEnabled;
-        return enabled && enabled ("Selkirt");
-    }
-
     juce::String recordTempoText (double bpm)
     {
         return bpm == std::floor (bpm) ? juce::String (static_cast<juce::int64> (bpm)) : juce::String (bpm);
@@ -53,7 +47,8 @@ namespace
 } // namespace
 
 RecordDetails::RecordDetails (const juce::String& recordingIdText, PreviewPad* previewPad)
-    : artwork ([this] { chooseArtwork(); }), preview (previewPad), videoEdition (recordVideoEdition())
+    : artwork ([this] { chooseArtwork(); }), preview (previewPad),
+      videoEdition (samples::LibraryEnvironment::isVideoEdition())
 {
     if (auto* collection = samples::Collection::getInstance())
         if (auto* database = collection->getDatabase())
@@ -338,8 +333,11 @@ bool RecordDetails::isVideoRecording() const
 {
     if (recording == nullptr)
         return false;
+    // The movie view plays WebM as well as QuickTime and MPEG-4 movies, and WebM is what the video recorder
+    // writes here, so every take of this edition opens in it.
     const auto path = recording->getFilePath();
-    return path.endsWithIgnoreCase (".mov") || path.endsWithIgnoreCase (".mp4");
+    return path.endsWithIgnoreCase (".mov") || path.endsWithIgnoreCase (".mp4") ||
+           path.endsWithIgnoreCase (".webm");
 }
 
 void RecordDetails::updateArtworkAndMovie()

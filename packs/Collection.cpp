@@ -25,10 +25,13 @@
 #include "library/SampleTrack.h"
 #include "library/SessionRecording.h"
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <cstdlib>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace torvane_engine
 {
@@ -82,6 +85,13 @@ namespace
     {
         static std::map<Collection::Window, Collection::WindowFactory> factories;
         return factories;
+    }
+
+    /** The detail windows shown so far (those closed since are null). Message thread. */
+    std::vector<juce::Component::SafePointer<juce::Component>>& openWindows()
+    {
+        static std::vector<juce::Component::SafePointer<juce::Component>> windows;
+        return windows;
     }
 
     samples::Database* libraryDatabase()
@@ -524,7 +534,16 @@ void Collection::showWindow (Window window, const juce::String& title, juce::int
     options.dialogTitle = title;
     options.dialogBackgroundColour = juce::Colour (0xff1f1f1f);
     options.resizable = false;
-    options.launchAsync();
+    auto& open = openWindows();
+    open.erase (std::remove (open.begin(), open.end(), nullptr), open.end());
+    open.emplace_back (options.launchAsync());
+}
+
+void Collection::closeWindows()
+{
+    // A modal window deleted while it is shown leaves the modal stack at once and is not deleted again.
+    for (auto& window : std::exchange (openWindows(), {}))
+        delete window.getComponent();
 }
 
 void Collection::showRecordDetails (const juce::String& recordingIdText)

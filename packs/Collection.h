@@ -68,6 +68,11 @@ public:
     /** Registers the content factory of a window (empty: none). Start-up, message thread. */
     static void setWindowFactory (Window window, WindowFactory factory);
 
+    /** Deletes every detail window the Show controls opened that is still open. Their content reads the
+        session, the library and the skin, so the program's end calls it before any of them goes. Message
+        thread. */
+    static void closeWindows();
+
     /** Creates the library folders and the default thumbnails that are missing. Any thread. */
     static void createLibraryFolders();
 

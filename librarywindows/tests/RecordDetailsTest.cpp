@@ -17,10 +17,12 @@
 #include "foundation/tests/support/TestSupport.h"
 #include "movieview/tests/support/MovieClips.h"
 
+#include "library/LibraryEnvironment.h"
 #include "library/SessionRecording.h"
 #include "packs/Collection.h"
 #include "program/AliasRegistry.h"
 #include "program/ProgramAccessors.h"
+#include "settings/ProductFeatures.h"
 #include "control/ControlCenter.h"
 #include "skin/layout/LayoutManager.h"
 
@@ -327,10 +329,28 @@ TEST (RecordDetails, LaysOutBothEditions)
     }
 }
 
+TEST (RecordDetails, TheProgramsOwnFeaturesGiveTheEditionWhenNothingStandsInForThem)
+{
+    // The program sets no stand-in for its features: its own table, this product's the video edition's,
+    // says which dialog a take gets.
+    RecordRig rig (false, "Set one.webm");
+    auto& environment = samples::LibraryEnvironment::get();
+    const auto standIn = environment.featureEnabled;
+    environment.featureEnabled = nullptr;
+    auto dialog = rig.open();
+    environment.featureEnabled = standIn;
+
+    ASSERT_TRUE (getProductFeatures().isEnabled ("Selkirt"));
+    EXPECT_TRUE (recordChildShown (*dialog, "dailymotionButton"));
+    EXPECT_TRUE (recordChildShown (*dialog, "replaceAudioButton"));
+    EXPECT_FALSE (recordChildShown (*dialog, "soundCloudButton"));
+}
+
 TEST (RecordDetails, VideoRecordingsOpenInTheMovieViewByTheirExtension)
 {
+    // WebM, what the video recorder writes, as well: the movie view plays it.
     for (const auto& [name, opened] : std::vector<std::pair<const char*, bool>>{
-             {"Set one.mov", true}, {"Set one.MP4", true}, {"Set one.webm", false}})
+             {"Set one.mov", true}, {"Set one.MP4", true}, {"Set one.webm", true}, {"Set one.wav", false}})
     {
         RecordRig rig (true, name);
         auto dialog = rig.open();

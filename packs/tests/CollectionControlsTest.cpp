@@ -696,6 +696,75 @@ TEST (CollectionControls, ShowControlsOpenTheirWindowsOnlyWithAFactoryAndARow)
     Collection::setWindowFactory (Collection::Window::record, nullptr);
 }
 
+TEST (CollectionControls, CloseWindowsDeletesTheDetailWindowsStillOpenAtOnce)
+{
+    ControlsRig rig;
+    // Each window's content says when it goes: the program's end must not leave one to the toolkit's last
+    // clean-up, after the session and the library it shows.
+    struct Content : juce::Component
+    {
+        Content (juce::StringArray& deletedNames, juce::String contentName)
+            : deleted (deletedNames), name (std::move (contentName))
+        {
+            setSize (300, 200);
+        }
+        ~Content() override { deleted.add (name); }
+        juce::StringArray& deleted;
+        juce::String name;
+    };
+    juce::StringArray deleted;
+    const auto factoryOf = [&deleted] (juce::String kind)
+    {
+        return [&deleted, kind] (juce::int64 id, bool)
+        { return std::make_unique<Content> (deleted, kind + " " + juce::String (id)); };
+    };
+    Collection::setWindowFactory (Collection::Window::pack, factoryOf ("pack"));
+    Collection::setWindowFactory (Collection::Window::record, factoryOf ("take"));
+
+    const auto pack = rig.pack ("Drums");
+    juce::StringArray takes;
+    for (const auto* name : {"first", "second"})
+        takes.add (juce::String (library_testing::insertRow (
+            rig.db(), "sessionRecordings",
+            {{"name", juce::String (name)}, {"filePath", "/x/" + juce::String (name) + ".webm"}})));
+    for (const auto& take : takes)
+        rig.collection->showRecordDetails (take);
+    rig.collection->showPackDetails (juce::String (pack));
+
+    const auto dialogs = []
+    {
+        std::vector<juce::DialogWindow*> shown;
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            if (auto* window =
+                    dynamic_cast<juce::DialogWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+                shown.push_back (window);
+        return shown;
+    };
+    ASSERT_EQ (dialogs().size(), 3u);
+
+    // The user closes the first take's window; the others are still open at the end.
+    for (auto* window : dialogs())
+        if (auto* content = dynamic_cast<Content*> (window->getContentComponent());
+            content != nullptr && content->name == "take " + takes[0])
+            delete window;
+    ASSERT_EQ (deleted, juce::StringArray ("take " + takes[0]));
+
+    Collection::closeWindows();
+    EXPECT_TRUE (dialogs().empty());
+    deleted.sort (false);
+    EXPECT_EQ (deleted,
+               juce::StringArray ("pack " + juce::String (pack), "take " + takes[0], "take " + takes[1]));
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+
+    // Nothing is deleted twice: not by a second call, not by the modal stack's own clean-up.
+    Collection::closeWindows();
+    testing_support::drainMessages();
+    EXPECT_EQ (deleted.size(), 3);
+
+    Collection::setWindowFactory (Collection::Window::pack, nullptr);
+    Collection::setWindowFactory (Collection::Window::record, nullptr);
+}
+
 TEST (CollectionControls, RevealStartsTheOpenerWithTheFolderAndNoShell)
 {
     ControlsRig rig;

@@ -961,6 +961,22 @@ def library_recordings(rig):
 TAKE_LENGTH_SLACK = FIRST_PAD_LAG
 
 
+def start_recording(rig):
+    """Starts the application with its takes in the check's folder, the first pad and the record button;
+    answers the folder and the main window."""
+    folder = rig.home / RECORDINGS
+    window = rig.start_with_pads({"recBasePath": str(folder)})
+    rig.click_pad(window, 0)
+    rig.click_at(window, RECORD_BUTTON)
+    return folder, window
+
+
+def take_listed(rig, window):
+    """Whether the first row of the library pane's recordings holds something drawn."""
+    raw, width, _ = screenshot_colours(rig, window)
+    return len(colours_in(raw, width, FIRST_RECORDING)) > 4
+
+
 def check_recording(app):
     """The record button records what plays for as long as it is on, into the folder the settings name: one
     WebM file at 25 frames a second with the sound joined in, whose picture starts with the sound and lasts
@@ -1028,15 +1044,63 @@ def check_recording(app):
         print("acceptance: %.2f s recorded (the clicks %.2f-%.2f s apart): %.3f s of sound, %d frames of "
               "picture from %s s (%s)" % (took, shortest, longest, seconds, frames, first[0], stream[0]))
 
-        def listed():
-            raw, width, _ = screenshot_colours(rig, window)
-            return len(colours_in(raw, width, FIRST_RECORDING)) > 4
-
-        expect(wait_until(listed, 10.0, 0.3), "the take is not listed under the library pane's recordings")
+        expect(wait_until(lambda: take_listed(rig, window), 10.0, 0.3),
+               "the take is not listed under the library pane's recordings")
         rig.quit()
         rows = library_recordings(rig)
         expect(len(rows) == 1 and rows[0][1] == str(picture) and abs(rows[0][2] - seconds * 1000) < 250,
                "the library's recordings are %s, the take %s of %.0f ms" % (rows, picture, seconds * 1000))
+    finally:
+        rig.close()
+
+
+# The transport's stop-all button; a take's details window: its play button from the window's bottom-left
+# corner, its service buttons' row from its bottom, and the blue of the video edition's Dailymotion button.
+ALL_STOP_BUTTON = (412, 46)
+DETAILS_PLAY_FROM_BOTTOM = (35, 105)
+DETAILS_SERVICES_FROM_BOTTOM = (70, 20)
+DAILYMOTION_BLUE = bytes((0x00, 0x66, 0xdc))
+
+
+def check_take_details(app):
+    """A take double-clicked in the recordings list opens its details, the video edition's, where its play
+    button plays it back; the program quit with the details open ends with 0."""
+    rig = Rig(app)
+    try:
+        _, window = start_recording(rig)
+        time.sleep(2.0)  # the take: a second or two of clicks
+        rig.click_at(window, RECORD_BUTTON)
+        rig.click_at(window, ALL_STOP_BUTTON)
+        expect(wait_until(lambda: take_listed(rig, window), 20.0, 0.3),
+               "the take is not listed under the library pane's recordings\n" + rig.app_output()[-3000:])
+        # The pads stop on the bar line: the output is silent before the take plays.
+        expect(wait_until(lambda: max(map(abs, rig.recorded(*rig.record(1)))) < HEARD, 10.0, 0.1),
+               "the output did not fall silent after the stop of every pad")
+
+        row = ((FIRST_RECORDING[0] + FIRST_RECORDING[2]) // 2, (FIRST_RECORDING[1] + FIRST_RECORDING[3]) // 2)
+        x, y = rig.window_origin(window)
+        rig.tool("xdotool", "mousemove", str(x + row[0]), str(y + row[1]), "click", "--repeat", "2", "--delay",
+                 "80", "1")
+        details = wait_until(lambda: rig.other_window(window, "Record"), 10.0, 0.1)
+        expect(details, "no details window opened for the take\n" + rig.app_output()[-3000:])
+        geometry = dict(line.split("=") for line in rig.tool("xdotool", "getwindowgeometry", "--shell",
+                                                             details).split())
+        height = int(geometry["HEIGHT"])
+
+        def services_drawn():
+            raw, width, _ = screenshot_colours(rig, details)
+            top = height - DETAILS_SERVICES_FROM_BOTTOM[0]
+            return raw and DAILYMOTION_BLUE in colours_in(raw, width, (0, top, width,
+                                                                        height - DETAILS_SERVICES_FROM_BOTTOM[1]))
+
+        expect(wait_until(services_drawn, 10.0, 0.2), "the details show no Dailymotion button: not the video "
+               "edition's")
+
+        recorder, path = rig.record(4)
+        rig.click_at(details, (DETAILS_PLAY_FROM_BOTTOM[0], height - DETAILS_PLAY_FROM_BOTTOM[1]))
+        heard = clicks_in(rig.recorded(recorder, path))
+        expect(len(heard) >= 2, "the take's play button played %d clicks of it" % len(heard))
+        rig.quit()
     finally:
         rig.close()
 
@@ -1079,10 +1143,7 @@ def check_unjoined_take(app):
     its row in the library."""
     rig = Rig(app)
     try:
-        folder = rig.home / RECORDINGS
-        window = rig.start_with_pads({"recBasePath": str(folder)})
-        rig.click_pad(window, 0)
-        rig.click_at(window, RECORD_BUTTON)
+        folder, window = start_recording(rig)
 
         picture = wait_until(lambda: next(iter(folder.glob("*.webm")), None) if folder.is_dir() else None, 20.0, 0.1)
         expect(picture, "no picture is being written in %s\n%s" % (folder, rig.app_output()[-3000:]))
@@ -1708,6 +1769,7 @@ CHECKS = {
     "TheAboutBoxIsSizedForItsTextsAndSwitch": check_about_box,
     "AnOscClientOnTheLocalNetworkIsAnsweredAndStartsTheFirstPad": check_osc_plays,
     "TheRecordButtonRecordsTheSoundAndThePictureForAsLongAsItIsOn": check_recording,
+    "ATakeDoubleClickedInTheRecordingsOpensItsDetailsWhereItPlaysAndAQuitThereEndsCleanly": check_take_details,
     "ARecordingsFolderThatCannotBeMadeIsSaidAtTheRecordButtonAndNothingIsWritten": check_recording_nowhere,
     "ATakeThatCannotBeJoinedKeepsBothFilesAndSaysSoInABoxOnTheScreen": check_unjoined_take,
     "APackSoundDeletedBetweenRunsIsNamedAndTheOtherPadsPlay": check_deleted_media,
