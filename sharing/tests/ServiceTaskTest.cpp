@@ -163,13 +163,10 @@ TEST_F (ServiceTaskTest, ALateListenerHearsTheCurrentProgressAndTheStatusFollows
     recipes().total = 30;
     recipes().holding = true;
     service->upload ({});
-    ASSERT_TRUE (testing_support::waitUntil (
-        [&]
-        {
-            auto running = manager().getServiceTask (service.get());
-            return running && running->getProgress() > 40.0f;
-        }));
-    EXPECT_EQ ("Youtube: 42.5%:uploading", manager().getTaskStatus (service.get()));
+    // The recipe's report sets the progress, then the phase: the status is read once it has both.
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&] { return manager().getTaskStatus (service.get()) == "Youtube: 42.5%:uploading"; }))
+        << manager().getTaskStatus (service.get());
 
     ProgressListener listener;
     manager().addTaskListener (&listener);
