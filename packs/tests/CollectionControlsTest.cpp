@@ -642,6 +642,16 @@ TEST (CollectionControls, TheVideoEditionExportsTvnvArchives)
     EXPECT_EQ ("*.tvnv", wildcard);
 }
 
+/** The dialog windows on the desktop now. */
+std::vector<juce::DialogWindow*> shownDialogs()
+{
+    std::vector<juce::DialogWindow*> shown;
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto* window = dynamic_cast<juce::DialogWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+            shown.push_back (window);
+    return shown;
+}
+
 TEST (CollectionControls, ShowControlsOpenTheirWindowsOnlyWithAFactoryAndARow)
 {
     ControlsRig rig;
@@ -678,19 +688,16 @@ TEST (CollectionControls, ShowControlsOpenTheirWindowsOnlyWithAFactoryAndARow)
     EXPECT_EQ (std::make_pair (recording, false), made[2]);
 
     juce::StringArray titles;
-    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-        if (auto* window = dynamic_cast<juce::DialogWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
-        {
-            titles.add (window->getName());
-            EXPECT_EQ (juce::Colour (0xff1f1f1f), window->getBackgroundColour());
-            EXPECT_FALSE (window->isResizable());
-        }
+    for (auto* window : shownDialogs())
+    {
+        titles.add (window->getName());
+        EXPECT_EQ (juce::Colour (0xff1f1f1f), window->getBackgroundColour());
+        EXPECT_FALSE (window->isResizable());
+    }
     titles.sort (false);
     EXPECT_EQ (juce::StringArray ({"New Pack", "Pack", "Record"}), titles);
 
-    for (int i = juce::TopLevelWindow::getNumTopLevelWindows(); --i >= 0;)
-        if (auto* window = dynamic_cast<juce::DialogWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
-            delete window;
+    Collection::closeWindows();
     Collection::setWindowFactory (Collection::Window::pack, nullptr);
     Collection::setWindowFactory (Collection::Window::newPack, nullptr);
     Collection::setWindowFactory (Collection::Window::record, nullptr);
@@ -731,26 +738,17 @@ TEST (CollectionControls, CloseWindowsDeletesTheDetailWindowsStillOpenAtOnce)
         rig.collection->showRecordDetails (take);
     rig.collection->showPackDetails (juce::String (pack));
 
-    const auto dialogs = []
-    {
-        std::vector<juce::DialogWindow*> shown;
-        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-            if (auto* window =
-                    dynamic_cast<juce::DialogWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
-                shown.push_back (window);
-        return shown;
-    };
-    ASSERT_EQ (dialogs().size(), 3u);
+    ASSERT_EQ (shownDialogs().size(), 3u);
 
     // The user closes the first take's window; the others are still open at the end.
-    for (auto* window : dialogs())
+    for (auto* window : shownDialogs())
         if (auto* content = dynamic_cast<Content*> (window->getContentComponent());
             content != nullptr && content->name == "take " + takes[0])
             delete window;
     ASSERT_EQ (deleted, juce::StringArray ("take " + takes[0]));
 
     Collection::closeWindows();
-    EXPECT_TRUE (dialogs().empty());
+    EXPECT_TRUE (shownDialogs().empty());
     deleted.sort (false);
     EXPECT_EQ (deleted,
                juce::StringArray ("pack " + juce::String (pack), "take " + takes[0], "take " + takes[1]));
