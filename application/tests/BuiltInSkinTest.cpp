@@ -207,6 +207,14 @@ public:
                         "ColumnCount", "Column Count", Direction::out);
             addControl (new control::IntegerMethodOutputControl<Self> (this, &Self::getRowCount), 11,
                         "RowCount", "Row Count", Direction::out);
+            addControl (new control::LogicMethodValueControl<Self> (this, &Self::isLinkOn, &Self::setLinkOn),
+                        26, "AbletonLink", "Ableton Link", Direction::inOut);
+            addControl (new control::LogicMethodValueControl<Self> (this, &Self::isAutopilotOn,
+                                                                    &Self::setAutopilotOn),
+                        27, "StartStopAutopilot", "Start/Stop Autopilot", Direction::inOut);
+            addControl (new control::LogicMethodValueControl<Self> (this, &Self::isMetronomeOn,
+                                                                    &Self::setMetronomeOn),
+                        31, "Metronome", "Start/Stop Metronome", Direction::inOut);
         }
         // The pack's grid: the whole window's unless a test makes it smaller (read on the scripts' thread).
         int getColumnCount() const { return columns.load(); }
@@ -217,6 +225,14 @@ public:
         double getVolume() const { return mixer.processor->getVolume(); }
         void setVolume (double v) { mixer.processor->setVolume ((float)v); }
         double getLevel() const { return mixer.level; }
+        // The session's switches, written by the skin's scripts on their own thread.
+        bool isLinkOn() const { return link.load(); }
+        void setLinkOn (bool on) { link = on; }
+        bool isAutopilotOn() const { return autopilot.load(); }
+        void setAutopilotOn (bool on) { autopilot = on; }
+        bool isMetronomeOn() const { return metronome.load(); }
+        void setMetronomeOn (bool on) { metronome = on; }
+        std::atomic<bool> link{false}, autopilot{false}, metronome{false};
         Mixer& mixer;
     };
 
@@ -273,12 +289,30 @@ public:
     Column column{*this};
 };
 
+/** The General page's "Display Ableton Link button", as the program declares it, which the skin's
+    scripts read. */
+class LinkButtonSetting : public settings::SettingsProvider
+{
+public:
+    static constexpr int kId = static_cast<int> (0xff02002fu);
+
+    int getNumSettings() const override { return 1; }
+    void getSettingIds (juce::Array<int>& ids) const override { ids.add (kId); }
+    void declareSetting (int, settings::Setting& setting) const override
+    {
+        setting.declare ("Display Ableton Link button", settings::PropertyValue (false));
+    }
+};
+
 /** The program editor's start-up of the skin in a main window of the minimum size, with the built-in skin
-    as the default one. */
+    as the default one; the Ableton Link button is asked for when linkButtonShown is set. */
 struct LoadedSkin
 {
-    LoadedSkin()
+    explicit LoadedSkin (bool linkButtonShown = false)
     {
+        settings.manager->addProvider (linkSetting);
+        settings.manager->setValue (LinkButtonSetting::kId, settings::PropertyValue (linkButtonShown));
+
         pad.setNextControllable (&mixer.master);
         mixer.master.setNextControllable (&mixer.column);
         mixer.column.setNextControllable (&focused);
@@ -340,6 +374,7 @@ struct LoadedSkin
     Mixer mixer;
     Collection collection;
     torvane_program::AliasRegistry aliases;
+    LinkButtonSetting linkSetting; // outlives the manager that reads it
     skin_testing::TemporarySkinSettings settings;
     juce::DocumentWindow window{"main", juce::Colours::black, juce::DocumentWindow::allButtons, true};
     LayoutManager* layout = nullptr;
@@ -385,9 +420,9 @@ TEST (BuiltInSkin, LoadsThroughTheSkinManagerWithoutAnErrorAndFitsTheSmallestWin
     ASSERT_NE (body, nullptr);
     EXPECT_EQ (body->getBounds(), juce::Rectangle<int> (0, 0, 800, 500));
 
-    juce::StringArray ids ("play", "stop", "record", "tempo", "tempoUp", "tempoDown", "tap", "allStop",
-                           "preferences", "about", "masterVolume", "paneLibrary", "tabLibrary", "tabEdit",
-                           "masterVuMeterLeft", "masterVuMeterRight");
+    juce::StringArray ids ("play", "stop", "record", "tempo", "tempoUp", "tempoDown", "tap", "metronome",
+                           "allStop", "autopilot", "preferences", "about", "masterVolume", "paneLibrary",
+                           "tabLibrary", "tabEdit", "masterVuMeterLeft", "masterVuMeterRight");
     for (int column = 1; column <= 8; ++column)
     {
         for (auto* control : {"mute_", "stopColumn_", "volume_", "vumeter_"})
@@ -1130,8 +1165,8 @@ TEST (BuiltInSkin, EachToolbarButtonHasAJobAndAPictureOfItsOwn)
     auto* source = SkinManager::getInstance()->getSkinSource();
     juce::StringArray jobs, pictures;
 
-    for (auto* id :
-         {"play", "stop", "record", "tempoDown", "tempoUp", "tap", "allStop", "preferences", "about"})
+    for (auto* id : {"play", "stop", "record", "tempoDown", "tempoUp", "tap", "metronome", "link", "allStop",
+                     "autopilot", "preferences", "about"})
     {
         SCOPED_TRACE (id);
         auto* button = skin.node (id);
@@ -1177,11 +1212,11 @@ TEST (BuiltInSkin, ButtonsShowTheirActiveStateAndThePointerOverThemKeepsIt)
         bool toggles;     // shows its control's or pane's state (the clock, the take, the pane), else a press
         const char* pane; // the pane it lies in, shown first; null for the toolbar and the pane tabs
     };
-    const Case cases[] = {{"play", true, nullptr},           {"record", true, nullptr},
-                          {"tap", false, nullptr},           {"allStop", false, nullptr},
-                          {"tabLibrary", true, nullptr},     {"tabEdit", true, nullptr},
-                          {"tabFx", true, nullptr},          {"editReverse", true, "edit"},
-                          {"editTempoFollow", true, "edit"}, {"editRecord", true, "edit"}};
+    const Case cases[] = {
+        {"play", true, nullptr},       {"record", true, nullptr},         {"tap", false, nullptr},
+        {"allStop", false, nullptr},   {"metronome", true, nullptr},      {"autopilot", true, nullptr},
+        {"tabLibrary", true, nullptr}, {"tabEdit", true, nullptr},        {"tabFx", true, nullptr},
+        {"editReverse", true, "edit"}, {"editTempoFollow", true, "edit"}, {"editRecord", true, "edit"}};
     // A user clicks and leaves the pointer on the button: it goes on showing what it does.
     for (const auto& c : cases)
     {
@@ -1217,6 +1252,70 @@ TEST (BuiltInSkin, ButtonsShowTheirActiveStateAndThePointerOverThemKeepsIt)
         }
         picture (false, juce::Button::buttonNormal);
     }
+}
+
+TEST (BuiltInSkin, TheMetronomeAutopilotAndLinkButtonsSwitchTheSessionsAndLinkShowsOnlyWhenItsSettingIsOn)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    skin.window.setVisible (true);
+    ASSERT_NE (skin.window.getPeer(), nullptr);
+    const auto button = [&skin] (const char* id) -> juce::Component*
+    {
+        auto* shown = skin.node (id);
+        return shown != nullptr ? shown->getComponent() : nullptr;
+    };
+    const auto click = [&skin] (juce::Component& shown)
+    {
+        skin.mouseAt (shown, juce::ModifierKeys::leftButtonModifier);
+        skin.mouseAt (shown, juce::ModifierKeys());
+    };
+
+    auto& master = skin.mixer.master;
+    const std::pair<const char*, std::atomic<bool>*> switches[] = {
+        {"metronome", &master.metronome}, {"autopilot", &master.autopilot}, {"link", &master.link}};
+    auto* link = button ("link");
+    ASSERT_NE (link, nullptr);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return button ("tap")->isShowing(); }));
+    EXPECT_FALSE (link->isShowing()) << "the Link button shows only when the settings ask for it";
+
+    skin.settings.manager->setValue (LinkButtonSetting::kId, settings::PropertyValue (true));
+    ASSERT_TRUE (
+        testing_support::waitUntil ([link] { return link->isShowing() && !link->getBounds().isEmpty(); }));
+
+    // Each click switches its control on, the next one off again.
+    for (const auto& [id, state] : switches)
+    {
+        SCOPED_TRACE (id);
+        auto* shown = button (id);
+        ASSERT_NE (shown, nullptr);
+        ASSERT_TRUE (testing_support::waitUntil (
+            [shown] { return shown->isShowing() && !shown->getBounds().isEmpty(); }));
+        for (const bool on : {true, false})
+        {
+            click (*shown);
+            EXPECT_TRUE (testing_support::waitUntil ([state = state, on] { return state->load() == on; }))
+                << "a click did not switch it " << (on ? "on" : "off");
+        }
+    }
+
+    skin.settings.manager->setValue (LinkButtonSetting::kId, settings::PropertyValue (false));
+    EXPECT_TRUE (testing_support::waitUntil ([link] { return !link->isShowing(); }));
+}
+
+TEST (BuiltInSkin, TheLinkButtonShowsFromTheStartWhenItsSettingIsOn)
+{
+    LoadedSkin skin (true);
+    ASSERT_TRUE (skin.loaded);
+    skin.window.setVisible (true);
+    auto* shown = skin.node ("link");
+    ASSERT_NE (shown, nullptr);
+    auto* link = shown->getComponent();
+    EXPECT_TRUE (
+        testing_support::waitUntil ([link] { return link->isShowing() && !link->getBounds().isEmpty(); }));
+    // It sits in the toolbar beside the tempo's buttons, inside the smallest window.
+    auto* body = skin.layout->getBodyComponent();
+    EXPECT_TRUE (body->getLocalBounds().contains (body->getLocalArea (link, link->getLocalBounds())));
 }
 
 /** The first pad's tile, shown; null (with a failure) when it is not. */

@@ -1105,6 +1105,42 @@ def check_take_details(app):
         rig.close()
 
 
+# The toolbar's metronome and autopilot buttons, from the window's top-left corner.
+METRONOME_BUTTON = (456, 46)
+AUTOPILOT_BUTTON = (489, 46)
+
+
+def check_autopilot_and_metronome(app):
+    """The toolbar's autopilot button plays the pack's pads by itself and a second click stops them; its
+    metronome button beeps on the beats of the running clock until it is clicked again."""
+    rig = Rig(app)
+    try:
+        window = rig.start_with_pads()
+        recorder, path = rig.record(6)
+        rig.click_at(window, AUTOPILOT_BUTTON)
+        heard = clicks_in(rig.recorded(recorder, path))
+        expect(len(heard) >= 4, "the autopilot played %d clicks in 6 s\n%s" % (len(heard), rig.app_output()[-3000:]))
+
+        # Its stop waits for the next beat and the pads fade out.
+        rig.click_at(window, AUTOPILOT_BUTTON)
+        expect(wait_until(lambda: max(map(abs, rig.recorded(*rig.record(1)))) < HEARD, 10.0, 0.1),
+               "the pads played on after the autopilot's second click")
+
+        # The autopilot left the clock running: the metronome beeps on its beats (where they fall is the
+        # engine tests' to judge).
+        recorder, path = rig.record(4)
+        rig.click_at(window, METRONOME_BUTTON)
+        beeps = clicks_in(rig.recorded(recorder, path))
+        expect(len(beeps) >= 4, "the metronome beeped %d times in 4 s" % len(beeps))
+
+        rig.click_at(window, METRONOME_BUTTON)
+        expect(wait_until(lambda: max(map(abs, rig.recorded(*rig.record(1)))) < HEARD, 10.0, 0.1),
+               "the metronome beeped on after its second click")
+        rig.quit()
+    finally:
+        rig.close()
+
+
 def check_recording_nowhere(app):
     """A recordings folder that cannot be made: the record button says why in a warning naming the folder,
     nothing is recorded anywhere, and the application goes on playing."""
@@ -1771,6 +1807,7 @@ CHECKS = {
     "TheRecordButtonRecordsTheSoundAndThePictureForAsLongAsItIsOn": check_recording,
     "ATakeDoubleClickedInTheRecordingsOpensItsDetailsWhereItPlaysAndAQuitThereEndsCleanly": check_take_details,
     "ARecordingsFolderThatCannotBeMadeIsSaidAtTheRecordButtonAndNothingIsWritten": check_recording_nowhere,
+    "TheAutopilotButtonPlaysThePadsByItselfAndTheMetronomeButtonBeepsOnTheBeats": check_autopilot_and_metronome,
     "ATakeThatCannotBeJoinedKeepsBothFilesAndSaysSoInABoxOnTheScreen": check_unjoined_take,
     "APackSoundDeletedBetweenRunsIsNamedAndTheOtherPadsPlay": check_deleted_media,
     "AScriptsDialogOpenWhenTheWindowManagerClosesTheWindowEndsItWithItsSettingsSaved": check_script_dialog_at_close,

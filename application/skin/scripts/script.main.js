@@ -2,5 +2,6 @@
 function selkirtBodyLoaded() {
     selkirtLightPaneTab(selkirtState.pane);
     selkirtShowGridInUse();
+    selkirtShowLinkButtonAsSet();
     selkirtState.loaded = true;
 }

@@ -2,3 +2,16 @@
 function selkirtTempoText(bpm) {
     return (Math.round(bpm * 10) / 10).toFixed(1) + " BPM";
 }
+
+// The Ableton Link button shows only while the General page's "Display Ableton Link button" is on.
+var selkirtLinkButtonSetting = "Display Ableton Link button";
+
+function selkirtShowLinkButton(name, value) {
+    switchCase("linkButton", value === true || value === "true" || value === "1" || value === 1 ? "shown" : "hidden");
+}
+
+function selkirtShowLinkButtonAsSet() {
+    selkirtShowLinkButton(selkirtLinkButtonSetting, getProgramSettingValue(selkirtLinkButtonSetting));
+}
+
+registerSettingHandler(selkirtLinkButtonSetting, "selkirtShowLinkButton");
