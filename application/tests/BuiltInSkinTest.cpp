@@ -199,8 +199,9 @@ public:
                         "MasterVuMeterLeft", "Master VuMeter Left", Direction::out);
             addControl (new control::NormalMethodOutputControl<Self> (this, &Self::getLevel), 21,
                         "MasterVuMeterRight", "Master VuMeter Right", Direction::out);
-            addControl (new control::IntegerMethodOutputControl<Self> (this, &Self::getPackId), 3,
-                        "SamplePackId", "Sample Pack Id", Direction::out);
+            addControl (
+                new control::IntegerMethodValueControl<Self> (this, &Self::getPackId, &Self::openPack), 3,
+                "SamplePackId", "Sample Pack Id", Direction::inOut);
             addControl (new control::StringMethodOutputControl<Self> (this, &Self::getPackName), 4,
                         "SamplePackName", "Sample Pack Name", Direction::out);
             addControl (new control::IntegerMethodOutputControl<Self> (this, &Self::getColumnCount), 10,
@@ -221,6 +222,19 @@ public:
         int getRowCount() const { return rows.load(); }
         std::atomic<int> columns{8}, rows{8};
         int getPackId() const { return 1; }
+        // The packs the skin's scripts asked the session to open, on their own thread.
+        void openPack (int id)
+        {
+            const std::lock_guard held (packLock);
+            opened.push_back (id);
+        }
+        std::vector<int> openedSoFar() const
+        {
+            const std::lock_guard held (packLock);
+            return opened;
+        }
+        mutable std::mutex packLock;
+        std::vector<int> opened;
         juce::String getPackName() const { return "First Pack"; }
         double getVolume() const { return mixer.processor->getVolume(); }
         void setVolume (double v) { mixer.processor->setVolume ((float)v); }
@@ -1124,6 +1138,51 @@ TEST (BuiltInSkin, ATakeFiledWhileTheLibraryIsShownIsListedUnderTheRecordingsAnd
 
     // The library's own lists keep their room.
     EXPECT_NE (shown.shownTracks(), nullptr);
+}
+
+TEST (BuiltInSkin, TheLibrarysPacksAreListedBesideTheTakesAndADoubleClickOpensOne)
+{
+    SkinWithTracks shown;
+    ASSERT_TRUE (shown.skin.loaded);
+    ASSERT_NE (shown.shownTracks(), nullptr);
+    auto* node = shown.skin.node ("packsBrowser");
+    ASSERT_NE (node, nullptr);
+    auto* packs = dynamic_cast<samples::DatabaseColumnNavigationComponent*> (node->getComponent());
+    ASSERT_NE (packs, nullptr);
+    ASSERT_EQ (packs->getNumColumns(), 1);
+
+    // A pack imported, or made, while the library is shown is listed with the others.
+    juce::StringArray ids;
+    for (auto* name : {"First Pack", "Imported Pack"})
+        ids.add (juce::String (
+            library_testing::insertRow (*shown.library.database, "samplePacks", {{"name", name}})));
+    auto* view = packs->getColumn (0)->view;
+    auto& list = packs->getColumn (0)->listBox->getList();
+    ASSERT_TRUE (testing_support::waitUntil (
+        [&]
+        {
+            if (view->getRowCount() != 2 || view->getValue (1, "name") != "Imported Pack")
+                return false;
+            auto* cell = dynamic_cast<maquillage::LayoutComponent*> (list.getComponentForRowNumber (1));
+            return cell != nullptr && cell->isShowing() && cell->getText() == "Imported Pack" &&
+                   shown.isUnderTheMouseAtItsCentre (*cell->getParentComponent());
+        }));
+
+    // The takes' list keeps its place beside it, each with half of the pane.
+    auto* takes = shown.skin.node ("recordingsBrowser");
+    ASSERT_NE (takes, nullptr);
+    auto* body = shown.skin.layout->getBodyComponent();
+    const auto packsArea = body->getLocalArea (node, node->getLocalBounds());
+    const auto takesArea = body->getLocalArea (takes, takes->getLocalBounds());
+    EXPECT_EQ (packsArea.getY(), takesArea.getY());
+    EXPECT_GE (packsArea.getX(), takesArea.getRight() - 1);
+    EXPECT_NEAR (packsArea.getWidth(), takesArea.getWidth(), 2);
+
+    // A double-click on a pack makes it the session's.
+    shown.doubleClick (list, 1);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return !shown.skin.mixer.master.openedSoFar().empty(); }));
+    EXPECT_EQ (shown.skin.mixer.master.openedSoFar(), std::vector<int> ({ids[1].getIntValue()}));
+    EXPECT_NE (shown.shownTracks(), nullptr) << "the library's own lists keep their room";
 }
 
 TEST (BuiltInSkin, ATakesDetailsDrawTheirPlayButtonPlaceSliderAndTimesWithTheSkinsClasses)

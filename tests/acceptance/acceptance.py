@@ -24,6 +24,7 @@ import sys
 import tempfile
 import time
 import wave
+import zipfile
 import xml.etree.ElementTree as ElementTree
 from array import array
 from pathlib import Path
@@ -464,8 +465,9 @@ def check_window(app):
 # The library pane's two lists, from the window's top-left corner (under the menu bar): the types' and the
 # tracks', each from under its search bar; and how many rows of 20 pixels hold the default pack's.
 LIBRARY_LISTS = ((540, 172, 900, 272), (910, 172, 1270, 272))
-# The first row of the pane's recordings list.
-FIRST_RECORDING = (540, 630, 1270, 650)
+# The first row of the pane's recordings list, and the first two of its packs list beside it.
+FIRST_RECORDING = (540, 630, 900, 650)
+PACK_ROWS = ((910, 630, 1270, 650), (910, 650, 1270, 670))
 
 
 def library_rows(rig, window):
@@ -1633,6 +1635,21 @@ FILE_MENU = (121, 11)
 CHOOSER_FIRST_ROW = (105, 87)
 
 
+def import_first_file(rig, window):
+    """Imports the home folder's first file through File > Import: its chooser opens in the home folder,
+    where a double click on the first row chooses it."""
+    rig.click_at(window, FILE_MENU)
+    expect(wait_until(lambda: rig.other_window(window, "menu"), 10.0, 0.1), "the File menu did not open")
+    rig.tool("xdotool", "key", "Down", "Return")
+    chooser = wait_until(lambda: rig.other_window(window, "Import Pack/Sample"), 10.0, 0.1)
+    expect(chooser, "File > Import showed no chooser\n" + rig.app_output()[-3000:])
+    x, y = rig.window_origin(chooser)
+    rig.tool("xdotool", "mousemove", str(x + CHOOSER_FIRST_ROW[0]), str(y + CHOOSER_FIRST_ROW[1]),
+             "click", "--repeat", "2", "--delay", "80", "1")
+    expect(wait_until(lambda: rig.other_window(window, "Import Pack/Sample") is None, 10.0, 0.1),
+           "the chooser stayed open after the double click on the first file")
+
+
 def check_import_through_the_chooser(app):
     """File > Import opens the chooser in the home folder; the sound chosen there is imported into the
     library as the user's and listed in the library pane at once."""
@@ -1650,17 +1667,7 @@ def check_import_through_the_chooser(app):
         expect(wait_until(lambda: library_rows(rig, window) == [5, 4], 15.0, 0.3),
                "the library pane does not list the pack's 5 type rows and 4 tracks before the import")
 
-        rig.click_at(window, FILE_MENU)
-        expect(wait_until(lambda: rig.other_window(window, "menu"), 10.0, 0.1), "the File menu did not open")
-        rig.tool("xdotool", "key", "Down", "Return")
-        chooser = wait_until(lambda: rig.other_window(window, "Import Pack/Sample"), 10.0, 0.1)
-        expect(chooser, "File > Import showed no chooser\n" + rig.app_output()[-3000:])
-        # The home folder's first file is the sound: a double click chooses it.
-        x, y = rig.window_origin(chooser)
-        rig.tool("xdotool", "mousemove", str(x + CHOOSER_FIRST_ROW[0]), str(y + CHOOSER_FIRST_ROW[1]),
-                 "click", "--repeat", "2", "--delay", "80", "1")
-        expect(wait_until(lambda: rig.other_window(window, "Import Pack/Sample") is None, 10.0, 0.1),
-               "the chooser stayed open after the double click on the sound")
+        import_first_file(rig, window)
         expect(wait_until(lambda: library_rows(rig, window) == [5, 5], 15.0, 0.3),
                "the imported sound is not listed in the library pane: %s\n%s"
                % (library_rows(rig, window), rig.app_output()[-3000:]))
@@ -1673,6 +1680,83 @@ def check_import_through_the_chooser(app):
         finally:
             connection.close()
         expect(rows == [("A tone to import", 1)], "the library holds %s for the imported sound" % rows)
+    finally:
+        rig.close()
+
+
+def write_tone_pack(archive, frequency):
+    """A pack archive as the library exports one: the pack "Tones" at 100 BPM, whose first pad loops two
+    seconds of a tone of the frequency."""
+    tone = archive.with_suffix(".wav")
+    with wave.open(str(tone), "wb") as out:
+        out.setnchannels(2)
+        out.setsampwidth(2)
+        out.setframerate(RATE)
+        out.writeframes(b"".join(struct.pack("<hh", v, v) for v in (
+            int(6000 * math.sin(2 * math.pi * frequency * i / RATE)) for i in range(2 * RATE))))
+    with zipfile.ZipFile(str(archive), "w") as packed:
+        packed.writestr("Tones/Tones.json", json.dumps({
+            "name": "Tones", "author": "Acceptance", "productId": "com.example.tones", "user": "0", "bpm": 100,
+            "version": "1", "sessions": ["4x4.json"]}))
+        packed.writestr("Tones/4x4.json", json.dumps({
+            "column_number": 4, "row_number": 4, "tracks": [{"col": 0, "colorId": 5}],
+            "grids": [{"grid_type": 0, "pads": [{"col": 0, "line": 0, "sampleName": "tone.wav", "playMode": 0}]}]}))
+        packed.write(str(tone), "Tones/samples/tone.wav")
+        packed.writestr("Tones/samples/tone.json", json.dumps({"name": "tone.wav", "bpm": 120, "beats": 4}))
+    tone.unlink()
+
+
+def crossings_a_second(samples):
+    """How often a steady sound crosses zero upwards in a second: its frequency."""
+    rising = sum(1 for a, b in zip(samples, samples[1:]) if a < 0 <= b)
+    return rising * RATE / max(1, len(samples))
+
+
+def check_pack_opened_from_the_list(app):
+    """A pack archive imported through File > Import is listed under the library pane's packs; a
+    double-click there opens it, whose first pad then plays its own sound, and one on the first pack goes
+    back to the default pack's clicks."""
+    rig = Rig(app)
+    try:
+        write_tone_pack(rig.home / "A tones pack.zip", 330.0)
+        window = rig.start_with_pads()
+
+        def listed(row):
+            raw, width, _ = screenshot_colours(rig, window)
+            return len(colours_in(raw, width, PACK_ROWS[row])) > 4
+
+        expect(wait_until(lambda: listed(0), 15.0, 0.3), "the packs list does not show the default pack")
+        import_first_file(rig, window)
+        expect(wait_until(lambda: listed(1), 20.0, 0.3),
+               "the imported pack is not listed under the packs\n" + rig.app_output()[-3000:])
+
+        def open_pack(row, number):
+            x, y = rig.window_origin(window)
+            centre = ((PACK_ROWS[row][0] + PACK_ROWS[row][2]) // 2, (PACK_ROWS[row][1] + PACK_ROWS[row][3]) // 2)
+            said = "Session: pack %d loaded" % number
+            before = rig.app_output().count(said)
+            rig.tool("xdotool", "mousemove", str(x + centre[0]), str(y + centre[1]), "click", "--repeat", "2",
+                     "--delay", "80", "1")
+            expect(wait_until(lambda: rig.app_output().count(said) > before, 10.0, 0.1),
+                   "the double-click on pack row %d opened nothing\n%s" % (row + 1, rig.app_output()[-3000:]))
+            rig.wait_for_pads(window)
+
+        open_pack(1, 2)
+        recorder, path = rig.record(3)
+        rig.click_pad(window, 0)
+        samples = rig.recorded(recorder, path)
+        sounding = [v for v in samples if abs(v) > HEARD]
+        expect(len(sounding) > RATE, "the imported pack's first pad played %d frames" % len(sounding))
+        heard = crossings_a_second(samples[-RATE:])
+        expect(abs(heard - 330.0) < 5.0, "the imported pack's first pad played %.0f Hz, not its 330 Hz tone" % heard)
+
+        # The first pack again: the pack's switch stops the tone, and the first pad is the clicks' again.
+        open_pack(0, 1)
+        recorder, path = rig.record(4)
+        rig.click_pad(window, 0)
+        clicks = clicks_in(rig.recorded(recorder, path))
+        expect(len(clicks) >= 4, "the default pack's first pad played %d clicks" % len(clicks))
+        rig.quit()
     finally:
         rig.close()
 
@@ -1824,6 +1908,7 @@ CHECKS = {
     "EachKeyOfTheMacAzertyLayoutActsOnItsControlOnAFrenchKeyboard":
         lambda app: check_delivered_keyboard_layouts(app, "Mac AZERTY"),
     "FileImportThroughTheChooserListsTheChosenSoundInTheLibrary": check_import_through_the_chooser,
+    "APackImportedThroughTheChooserIsListedUnderThePacksAndADoubleClickThereOpensIt": check_pack_opened_from_the_list,
     "TheRigEndsWhatItStartedHoweverItsCheckEnds": check_rig_ends,
 }
 

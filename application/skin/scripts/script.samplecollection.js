@@ -15,3 +15,8 @@ function selkirtLoadOnFocusedPad(track) {
 function selkirtShowRecordingDetails(recording) {
     dispatchStringControl("fam(Collection)[0x1].ShowRecordDetails", String(recording));
 }
+
+// A double-clicked pack becomes the session's: its grid, its pads and its tempo.
+function selkirtOpenPack(pack) {
+    dispatchIntegerControl("fam(Session)[0x1].SamplePackId", pack);
+}
