@@ -80,6 +80,14 @@ void TvnLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component& component,
     }
 }
 
+void TvnLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    const int width = box.getWidth(), height = box.getHeight();
+    const int arrow = width < 2 * height ? juce::jmax (12, width / 3) : height - 4;
+    label.setBounds (1, 1, juce::jmax (0, width - 1 - arrow), height - 2);
+    label.setFont (getComboBoxFont (box));
+}
+
 juce::Rectangle<int> TvnLookAndFeel::getAlertIconBounds (juce::Rectangle<int> alertBounds)
 {
     constexpr int margin = 12, largest = 48;

@@ -48,6 +48,11 @@ public:
         top-left corner, shrunk to the window; empty when the window has no room. */
     static juce::Rectangle<int> getAlertIconBounds (juce::Rectangle<int> alertBounds);
 
+    /** The box's text left of its arrow. The arrow takes the box's height less 4, as the framework's does,
+        except in a box narrower than twice its height (the new-pack dialog's grid size), where that would
+        leave its text no room: there the arrow takes a third of the width, at least 12 pixels. */
+    void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
+
     /** A new plain look-and-feel for a learn window, owned by the caller (the live mapper). */
     std::unique_ptr<juce::LookAndFeel> createLearnWindowLookAndFeel() const override;
 

@@ -266,3 +266,37 @@ TEST (PreferencesLookAndFeel, TakesTheWindowsColours)
 }
 
 } // namespace tvn_look_and_feel_test
+
+TEST (TvnLookAndFeel, AComboBoxsTextHasRoomForItsItemsBesideTheArrowInANarrowBox)
+{
+    torvane_program::TvnLookAndFeel lookAndFeel;
+    struct Case
+    {
+        int width, height, labelWidth;
+    };
+    // The new-pack dialog's grid-size boxes (51 by 40): the framework's square arrow zone left 14 pixels,
+    // 4 inside the label's border, and the chosen number showed as an ellipsis. A wider box keeps the
+    // framework's placement.
+    for (const auto& c : {Case{51, 40, 33}, Case{30, 40, 17}, Case{200, 24, 179}, Case{80, 40, 43}})
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        juce::ComboBox box;
+        box.setLookAndFeel (&lookAndFeel);
+        for (int i = 1; i <= 10; ++i)
+            box.addItem (juce::String (i), i);
+        box.setSelectedId (10, juce::dontSendNotification);
+        box.setBounds (0, 0, c.width, c.height);
+        auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
+        ASSERT_NE (label, nullptr);
+        EXPECT_EQ (label->getWidth(), c.labelWidth);
+        if (c.width >= 2 * c.height)
+            EXPECT_EQ (label->getWidth(), c.width + 3 - c.height) << "the framework's own placement";
+        if (c.width == 51)
+        {
+            const auto room = label->getBorderSize().subtractedFrom (label->getLocalBounds());
+            EXPECT_GE (room.getWidth(), juce::roundToInt (label->getFont().getStringWidthFloat ("10")))
+                << "the widest item fits";
+        }
+        box.setLookAndFeel (nullptr);
+    }
+}
