@@ -20,6 +20,7 @@
 #include "control/MethodInputControl.h"
 #include "control/MethodOutputControl.h"
 #include "control/MethodValueControl.h"
+#include "control/TriggerMethodInputControl.h"
 #include "engine/graph/GroupAudioProcessor.h"
 #include "engine/pads/PadTimeline.h"
 #include "engine/tests/support/PadTestRig.h"
@@ -158,7 +159,14 @@ public:
         setAddress (29, 1, "Collection");
         addControl (new control::StringMethodInputControl<Collection> (this, &Collection::showRecordDetails),
                     3, "ShowRecordDetails", "Show Record Details", control::ControlInfo::Direction::in);
+        addControl (new control::TriggerMethodInputControl<Collection> (this, &Collection::showNewPackDialog),
+                    5, "ShowNewPackDialog", "Show New Pack Dialog", control::ControlInfo::Direction::in);
+        addControl (new control::IntegerMethodInputControl<Collection> (this, &Collection::exportPack), 9,
+                    "ExportPack", "Export Pack", control::ControlInfo::Direction::in);
     }
+
+    void showNewPackDialog() { request ("new pack"); }
+    void exportPack (int pack) { request ("export " + juce::String (pack)); }
 
     // The skin's scripts send on their own thread.
     void showRecordDetails (const juce::String& recording)
@@ -171,10 +179,22 @@ public:
         const std::lock_guard held (lock);
         return shown;
     }
+    /** The pack requests received, in order ("new pack", "export <id>"). */
+    juce::StringArray requestsSoFar() const
+    {
+        const std::lock_guard held (lock);
+        return requests;
+    }
 
 private:
+    void request (const juce::String& what)
+    {
+        const std::lock_guard held (lock);
+        requests.add (what);
+    }
+
     mutable std::mutex lock;
-    juce::StringArray shown;
+    juce::StringArray shown, requests;
 };
 
 /** The session's master and first column as the engine publishes them to the skin, over a session
@@ -202,6 +222,8 @@ public:
             addControl (
                 new control::IntegerMethodValueControl<Self> (this, &Self::getPackId, &Self::openPack), 3,
                 "SamplePackId", "Sample Pack Id", Direction::inOut);
+            addControl (new control::TriggerMethodInputControl<Self> (this, &Self::showPackDetails), 9,
+                        "ShowPackDetails", "Show Pack Details", Direction::in);
             addControl (new control::StringMethodOutputControl<Self> (this, &Self::getPackName), 4,
                         "SamplePackName", "Sample Pack Name", Direction::out);
             addControl (new control::IntegerMethodOutputControl<Self> (this, &Self::getColumnCount), 10,
@@ -233,8 +255,10 @@ public:
             const std::lock_guard held (packLock);
             return opened;
         }
+        void showPackDetails() { ++detailsShown; }
         mutable std::mutex packLock;
         std::vector<int> opened;
+        std::atomic<int> detailsShown{0};
         juce::String getPackName() const { return "First Pack"; }
         double getVolume() const { return mixer.processor->getVolume(); }
         void setVolume (double v) { mixer.processor->setVolume ((float)v); }
@@ -1183,6 +1207,42 @@ TEST (BuiltInSkin, TheLibrarysPacksAreListedBesideTheTakesAndADoubleClickOpensOn
     EXPECT_TRUE (testing_support::waitUntil ([&] { return !shown.skin.mixer.master.openedSoFar().empty(); }));
     EXPECT_EQ (shown.skin.mixer.master.openedSoFar(), std::vector<int> ({ids[1].getIntValue()}));
     EXPECT_NE (shown.shownTracks(), nullptr) << "the library's own lists keep their room";
+}
+
+TEST (BuiltInSkin, TheOpenPacksBarShowsItsDetailsExportsItAndMakesANewPack)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    skin.window.setVisible (true);
+    ASSERT_NE (skin.window.getPeer(), nullptr);
+    const auto click = [&skin] (const char* id)
+    {
+        auto* shown = skin.node (id);
+        auto* button = shown != nullptr ? shown->getComponent() : nullptr;
+        ASSERT_NE (button, nullptr) << id;
+        ASSERT_TRUE (testing_support::waitUntil (
+            [button] { return button->isShowing() && !button->getBounds().isEmpty(); }))
+            << id;
+        skin.mouseAt (*button, juce::ModifierKeys::leftButtonModifier);
+        skin.mouseAt (*button, juce::ModifierKeys());
+    };
+
+    // Each acts on the open pack, whose name the bar shows.
+    click ("packDetails");
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return skin.mixer.master.detailsShown.load() == 1; }));
+    click ("exportPack");
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return skin.collection.requestsSoFar().size() == 1; }));
+    click ("newPack");
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return skin.collection.requestsSoFar().size() == 2; }));
+    EXPECT_EQ (skin.collection.requestsSoFar(), juce::StringArray ({"export 1", "new pack"}));
+    EXPECT_EQ (skin.mixer.master.detailsShown.load(), 1);
+
+    // The name keeps its room beside the buttons.
+    skin.mixer.master.sendAllStates();
+    auto* title = skin.node ("sessionInfo");
+    ASSERT_NE (title, nullptr);
+    EXPECT_TRUE (testing_support::waitUntil ([title] { return title->getText() == "First Pack"; }));
+    EXPECT_GE (title->getWidth(), 80) << "at the smallest window";
 }
 
 TEST (BuiltInSkin, ATakesDetailsDrawTheirPlayButtonPlaceSliderAndTimesWithTheSkinsClasses)

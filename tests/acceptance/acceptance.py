@@ -1761,6 +1761,53 @@ def check_pack_opened_from_the_list(app):
         rig.close()
 
 
+# The open pack's bar above the library: its export and new-pack buttons.
+EXPORT_PACK_BUTTON = (1196, 108)
+NEW_PACK_BUTTON = (1251, 108)
+# The new-pack dialog's Ok button, from the dialog's bottom-right corner.
+NEW_PACK_OK_FROM_BOTTOM_RIGHT = (267, 42)
+
+
+def check_pack_bar(app):
+    """The bar above the library exports the open pack as an archive where its chooser says (the home folder,
+    under the pack's name), and makes a new pack of the grid its dialog gives, which opens empty and is
+    listed with the packs."""
+    rig = Rig(app, jack=False)
+    try:
+        window = rig.start_with_pads()
+        archive = rig.home / "Starter Clicks.tvnv"
+        rig.click_at(window, EXPORT_PACK_BUTTON)
+        chooser = wait_until(lambda: rig.other_window(window, "Please choose save path"), 10.0, 0.1)
+        expect(chooser, "the export button showed no chooser\n" + rig.app_output()[-3000:])
+        rig.tool("xdotool", "key", "--window", chooser, "Return")
+        expect(wait_until(archive.is_file, 20.0, 0.1), "the export wrote no %s\n%s" % (archive.name,
+                                                                                      rig.app_output()[-3000:]))
+        with zipfile.ZipFile(str(archive)) as packed:
+            names = packed.namelist()
+        expect(any(name.endswith("click-quarters.wav") for name in names),
+               "the archive does not hold the pack's sounds: %s" % names)
+
+        rig.click_at(window, NEW_PACK_BUTTON)
+        dialog = wait_until(lambda: rig.other_window(window, "New Pack"), 10.0, 0.1)
+        expect(dialog, "the new-pack button showed no dialog\n" + rig.app_output()[-3000:])
+        geometry = dict(line.split("=") for line in rig.tool("xdotool", "getwindowgeometry", "--shell",
+                                                             dialog).split())
+        rig.click_at(dialog, (int(geometry["WIDTH"]) - NEW_PACK_OK_FROM_BOTTOM_RIGHT[0],
+                              int(geometry["HEIGHT"]) - NEW_PACK_OK_FROM_BOTTOM_RIGHT[1]))
+        expect(wait_until(lambda: "Session: pack 2 loaded" in rig.app_output(), 10.0, 0.1),
+               "the new pack was not opened\n" + rig.app_output()[-3000:])
+
+        def rows_listed():
+            raw, width, _ = screenshot_colours(rig, window)
+            return [len(colours_in(raw, width, row)) > 4 for row in PACK_ROWS]
+
+        expect(wait_until(lambda: rows_listed() == [True, True], 10.0, 0.3),
+               "the packs list does not show the new pack beside the first: %s" % rows_listed())
+        rig.quit()
+    finally:
+        rig.close()
+
+
 def check_second_start(app):
     """A second start hands the archive it was given to the running application, which asks about it,
     and ends at once with 0; the first one keeps running."""
@@ -1909,6 +1956,7 @@ CHECKS = {
         lambda app: check_delivered_keyboard_layouts(app, "Mac AZERTY"),
     "FileImportThroughTheChooserListsTheChosenSoundInTheLibrary": check_import_through_the_chooser,
     "APackImportedThroughTheChooserIsListedUnderThePacksAndADoubleClickThereOpensIt": check_pack_opened_from_the_list,
+    "TheOpenPacksBarExportsItAsAnArchiveAndMakesANewPackThatOpens": check_pack_bar,
     "TheRigEndsWhatItStartedHoweverItsCheckEnds": check_rig_ends,
 }
 
