@@ -406,6 +406,25 @@ struct LoadedSkin
                                 juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
     }
 
+    /** A click at the centre of the shown component: a press and a release. */
+    void click (juce::Component& shown)
+    {
+        mouseAt (shown, juce::ModifierKeys::leftButtonModifier);
+        mouseAt (shown, juce::ModifierKeys());
+    }
+
+    /** The widget of the node with the id once the layout shows it with a size; null when it has none. */
+    juce::Component* shownWidget (const juce::String& id)
+    {
+        auto* shown = node (id);
+        auto* widget = shown != nullptr ? shown->getComponent() : nullptr;
+        return widget != nullptr &&
+                       testing_support::waitUntil (
+                           [widget] { return widget->isShowing() && !widget->getBounds().isEmpty(); })
+                   ? widget
+                   : nullptr;
+    }
+
     control::ControlCenter centre;
     FirstPad pad;
     FirstPad focused{5, "FocusedPad"};
@@ -975,6 +994,19 @@ struct SkinWithTracks
             mouseAt (pressOn (tracks, row), juce::ModifierKeys());
     }
 
+    /** Whether the browser's first column lists that many rows, the last of them the name, drawn by the
+       skin's row template where a mouse reaches it. */
+    bool listsLast (samples::DatabaseColumnNavigationComponent& listing, int count, const juce::String& name)
+    {
+        auto* view = listing.getColumn (0)->view;
+        auto& list = listing.getColumn (0)->listBox->getList();
+        if (view->getRowCount() != count || view->getValue (count - 1, "name") != name)
+            return false;
+        auto* cell = dynamic_cast<maquillage::LayoutComponent*> (list.getComponentForRowNumber (count - 1));
+        return cell != nullptr && cell->isShowing() && cell->getText() == name &&
+               isUnderTheMouseAtItsCentre (*cell->getParentComponent());
+    }
+
     browser_testing::OpenLibrary library;
     juce::StringArray ids;
     LoadedSkin skin;
@@ -1145,15 +1177,7 @@ TEST (BuiltInSkin, ATakeFiledWhileTheLibraryIsShownIsListedUnderTheRecordingsAnd
 
     auto* view = recordings->getColumn (0)->view;
     auto& list = recordings->getColumn (0)->listBox->getList();
-    ASSERT_TRUE (testing_support::waitUntil (
-        [&]
-        {
-            if (view->getRowCount() != 1 || view->getValue (0, "name") != "First Pack")
-                return false;
-            auto* cell = dynamic_cast<maquillage::LayoutComponent*> (list.getComponentForRowNumber (0));
-            return cell != nullptr && cell->isShowing() && cell->getText() == "First Pack" &&
-                   shown.isUnderTheMouseAtItsCentre (*cell->getParentComponent());
-        }));
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return shown.listsLast (*recordings, 1, "First Pack"); }));
 
     // A double-click on the take opens its details, where it plays back and is named and described.
     shown.doubleClick (list, 0);
@@ -1180,17 +1204,8 @@ TEST (BuiltInSkin, TheLibrarysPacksAreListedBesideTheTakesAndADoubleClickOpensOn
     for (auto* name : {"First Pack", "Imported Pack"})
         ids.add (juce::String (
             library_testing::insertRow (*shown.library.database, "samplePacks", {{"name", name}})));
-    auto* view = packs->getColumn (0)->view;
     auto& list = packs->getColumn (0)->listBox->getList();
-    ASSERT_TRUE (testing_support::waitUntil (
-        [&]
-        {
-            if (view->getRowCount() != 2 || view->getValue (1, "name") != "Imported Pack")
-                return false;
-            auto* cell = dynamic_cast<maquillage::LayoutComponent*> (list.getComponentForRowNumber (1));
-            return cell != nullptr && cell->isShowing() && cell->getText() == "Imported Pack" &&
-                   shown.isUnderTheMouseAtItsCentre (*cell->getParentComponent());
-        }));
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return shown.listsLast (*packs, 2, "Imported Pack"); }));
 
     // The takes' list keeps its place beside it, each with half of the pane.
     auto* takes = shown.skin.node ("recordingsBrowser");
@@ -1217,14 +1232,9 @@ TEST (BuiltInSkin, TheOpenPacksBarShowsItsDetailsExportsItAndMakesANewPack)
     ASSERT_NE (skin.window.getPeer(), nullptr);
     const auto click = [&skin] (const char* id)
     {
-        auto* shown = skin.node (id);
-        auto* button = shown != nullptr ? shown->getComponent() : nullptr;
+        auto* button = skin.shownWidget (id);
         ASSERT_NE (button, nullptr) << id;
-        ASSERT_TRUE (testing_support::waitUntil (
-            [button] { return button->isShowing() && !button->getBounds().isEmpty(); }))
-            << id;
-        skin.mouseAt (*button, juce::ModifierKeys::leftButtonModifier);
-        skin.mouseAt (*button, juce::ModifierKeys());
+        skin.click (*button);
     };
 
     // Each acts on the open pack, whose name the bar shows.
@@ -1384,12 +1394,6 @@ TEST (BuiltInSkin, TheMetronomeAutopilotAndLinkButtonsSwitchTheSessionsAndLinkSh
         auto* shown = skin.node (id);
         return shown != nullptr ? shown->getComponent() : nullptr;
     };
-    const auto click = [&skin] (juce::Component& shown)
-    {
-        skin.mouseAt (shown, juce::ModifierKeys::leftButtonModifier);
-        skin.mouseAt (shown, juce::ModifierKeys());
-    };
-
     auto& master = skin.mixer.master;
     const std::pair<const char*, std::atomic<bool>*> switches[] = {
         {"metronome", &master.metronome}, {"autopilot", &master.autopilot}, {"link", &master.link}};
@@ -1399,20 +1403,17 @@ TEST (BuiltInSkin, TheMetronomeAutopilotAndLinkButtonsSwitchTheSessionsAndLinkSh
     EXPECT_FALSE (link->isShowing()) << "the Link button shows only when the settings ask for it";
 
     skin.settings.manager->setValue (LinkButtonSetting::kId, settings::PropertyValue (true));
-    ASSERT_TRUE (
-        testing_support::waitUntil ([link] { return link->isShowing() && !link->getBounds().isEmpty(); }));
+    ASSERT_EQ (skin.shownWidget ("link"), link);
 
     // Each click switches its control on, the next one off again.
     for (const auto& [id, state] : switches)
     {
         SCOPED_TRACE (id);
-        auto* shown = button (id);
+        auto* shown = skin.shownWidget (id);
         ASSERT_NE (shown, nullptr);
-        ASSERT_TRUE (testing_support::waitUntil (
-            [shown] { return shown->isShowing() && !shown->getBounds().isEmpty(); }));
         for (const bool on : {true, false})
         {
-            click (*shown);
+            skin.click (*shown);
             EXPECT_TRUE (testing_support::waitUntil ([state = state, on] { return state->load() == on; }))
                 << "a click did not switch it " << (on ? "on" : "off");
         }
@@ -1427,11 +1428,8 @@ TEST (BuiltInSkin, TheLinkButtonShowsFromTheStartWhenItsSettingIsOn)
     LoadedSkin skin (true);
     ASSERT_TRUE (skin.loaded);
     skin.window.setVisible (true);
-    auto* shown = skin.node ("link");
-    ASSERT_NE (shown, nullptr);
-    auto* link = shown->getComponent();
-    EXPECT_TRUE (
-        testing_support::waitUntil ([link] { return link->isShowing() && !link->getBounds().isEmpty(); }));
+    auto* link = skin.shownWidget ("link");
+    ASSERT_NE (link, nullptr);
     // It sits in the toolbar beside the tempo's buttons, inside the smallest window.
     auto* body = skin.layout->getBodyComponent();
     EXPECT_TRUE (body->getLocalBounds().contains (body->getLocalArea (link, link->getLocalBounds())));

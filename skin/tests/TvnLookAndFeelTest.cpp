@@ -265,11 +265,9 @@ TEST (PreferencesLookAndFeel, TakesTheWindowsColours)
     }
 }
 
-} // namespace tvn_look_and_feel_test
-
 TEST (TvnLookAndFeel, AComboBoxsTextHasRoomForItsItemsBesideTheArrowInANarrowBox)
 {
-    torvane_program::TvnLookAndFeel lookAndFeel;
+    TvnLookAndFeel lookAndFeel;
     struct Case
     {
         int width, height, labelWidth;
@@ -290,7 +288,9 @@ TEST (TvnLookAndFeel, AComboBoxsTextHasRoomForItsItemsBesideTheArrowInANarrowBox
         ASSERT_NE (label, nullptr);
         EXPECT_EQ (label->getWidth(), c.labelWidth);
         if (c.width >= 2 * c.height)
+        {
             EXPECT_EQ (label->getWidth(), c.width + 3 - c.height) << "the framework's own placement";
+        }
         if (c.width == 51)
         {
             const auto room = label->getBorderSize().subtractedFrom (label->getLocalBounds());
@@ -300,3 +300,5 @@ TEST (TvnLookAndFeel, AComboBoxsTextHasRoomForItsItemsBesideTheArrowInANarrowBox
         box.setLookAndFeel (nullptr);
     }
 }
+
+} // namespace tvn_look_and_feel_test

@@ -312,11 +312,15 @@ class Rig:
         status, _ = self.stop_app()
         expect(status == 0, "selkirt_app ended with %d\n%s" % (status, self.app_output()[-3000:]))
 
+    def window_geometry(self, window):
+        """The window's place and size on the display, as xdotool gives them: "X", "Y", "WIDTH", "HEIGHT"."""
+        geometry = self.tool("xdotool", "getwindowgeometry", "--shell", window)
+        return {key: int(value) for key, value in (line.split("=") for line in geometry.split())}
+
     def window_origin(self, window):
         """The window's top-left corner on the display, as (x, y)."""
-        geometry = self.tool("xdotool", "getwindowgeometry", "--shell", window)
-        place = dict(line.split("=") for line in geometry.split())
-        return int(place["X"]), int(place["Y"])
+        place = self.window_geometry(window)
+        return place["X"], place["Y"]
 
     def click_at(self, window, point):
         """Clicks the point given from the window's top-left corner; answers when it was clicked: the moment
@@ -327,6 +331,12 @@ class Rig:
         self.tool("xdotool", "mousemove", str(x + point[0]), str(y + point[1]), "click", "1")
         self.click_sent = time.monotonic()
         return clicked
+
+    def double_click_at(self, window, point):
+        """Double-clicks the point given from the window's top-left corner, as a user does (80 ms apart)."""
+        x, y = self.window_origin(window)
+        self.tool("xdotool", "mousemove", str(x + point[0]), str(y + point[1]), "click", "--repeat", "2",
+                  "--delay", "80", "1")
 
     def click_pad(self, window, column):
         """Clicks the first pad of the column (0 is the leftmost); answers when it was clicked."""
@@ -876,8 +886,8 @@ def check_about_box(app):
         rig.click_at(window, ABOUT_BUTTON)
         box = wait_until(lambda: rig.other_window(window), 10.0, 0.1)
         expect(box, "the about button showed nothing\n" + rig.app_output()[-3000:])
-        size = dict(line.split("=") for line in rig.tool("xdotool", "getwindowgeometry", "--shell", box).split())
-        width, height = int(size["WIDTH"]), int(size["HEIGHT"])
+        size = rig.window_geometry(box)
+        width, height = size["WIDTH"], size["HEIGHT"]
         # The texts and the switch lie in a band from 80 to 260 pixels down, 300 pixels wide.
         expect(width >= 300 and height >= 260, "the About box is %d x %d" % (width, height))
         rig.quit()
@@ -973,10 +983,20 @@ def start_recording(rig):
     return folder, window
 
 
+def rows_drawn(rig, window, rows):
+    """For each row's box (from the window's top-left corner), whether something is drawn in it."""
+    raw, width, _ = screenshot_colours(rig, window)
+    return [len(colours_in(raw, width, row)) > 4 for row in rows]
+
+
 def take_listed(rig, window):
     """Whether the first row of the library pane's recordings holds something drawn."""
-    raw, width, _ = screenshot_colours(rig, window)
-    return len(colours_in(raw, width, FIRST_RECORDING)) > 4
+    return rows_drawn(rig, window, [FIRST_RECORDING]) == [True]
+
+
+def falls_silent(rig):
+    """Whether the application's output is silent through a second recorded now."""
+    return max(map(abs, rig.recorded(*rig.record(1)))) < HEARD
 
 
 def check_recording(app):
@@ -1076,18 +1096,14 @@ def check_take_details(app):
         expect(wait_until(lambda: take_listed(rig, window), 20.0, 0.3),
                "the take is not listed under the library pane's recordings\n" + rig.app_output()[-3000:])
         # The pads stop on the bar line: the output is silent before the take plays.
-        expect(wait_until(lambda: max(map(abs, rig.recorded(*rig.record(1)))) < HEARD, 10.0, 0.1),
+        expect(wait_until(lambda: falls_silent(rig), 10.0, 0.1),
                "the output did not fall silent after the stop of every pad")
 
         row = ((FIRST_RECORDING[0] + FIRST_RECORDING[2]) // 2, (FIRST_RECORDING[1] + FIRST_RECORDING[3]) // 2)
-        x, y = rig.window_origin(window)
-        rig.tool("xdotool", "mousemove", str(x + row[0]), str(y + row[1]), "click", "--repeat", "2", "--delay",
-                 "80", "1")
+        rig.double_click_at(window, row)
         details = wait_until(lambda: rig.other_window(window, "Record"), 10.0, 0.1)
         expect(details, "no details window opened for the take\n" + rig.app_output()[-3000:])
-        geometry = dict(line.split("=") for line in rig.tool("xdotool", "getwindowgeometry", "--shell",
-                                                             details).split())
-        height = int(geometry["HEIGHT"])
+        height = rig.window_geometry(details)["HEIGHT"]
 
         def services_drawn():
             raw, width, _ = screenshot_colours(rig, details)
@@ -1125,7 +1141,7 @@ def check_autopilot_and_metronome(app):
 
         # Its stop waits for the next beat and the pads fade out.
         rig.click_at(window, AUTOPILOT_BUTTON)
-        expect(wait_until(lambda: max(map(abs, rig.recorded(*rig.record(1)))) < HEARD, 10.0, 0.1),
+        expect(wait_until(lambda: falls_silent(rig), 10.0, 0.1),
                "the pads played on after the autopilot's second click")
 
         # The autopilot left the clock running: the metronome beeps on its beats (where they fall is the
@@ -1136,7 +1152,7 @@ def check_autopilot_and_metronome(app):
         expect(len(beeps) >= 4, "the metronome beeped %d times in 4 s" % len(beeps))
 
         rig.click_at(window, METRONOME_BUTTON)
-        expect(wait_until(lambda: max(map(abs, rig.recorded(*rig.record(1)))) < HEARD, 10.0, 0.1),
+        expect(wait_until(lambda: falls_silent(rig), 10.0, 0.1),
                "the metronome beeped on after its second click")
         rig.quit()
     finally:
@@ -1197,8 +1213,8 @@ def check_unjoined_take(app):
                % (sound, picture) in rig.app_output(), "the warning does not name both files:\n"
                + rig.app_output()[-3000:])
         left, top = rig.window_origin(shown)
-        geometry = dict(line.split("=") for line in rig.tool("xdotool", "getwindowgeometry", "--shell", shown).split())
-        width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+        geometry = rig.window_geometry(shown)
+        width, height = geometry["WIDTH"], geometry["HEIGHT"]
         expect(left >= 0 and top >= 0 and left + width <= 1920 and top + height <= 1080,
                "the warning at %d,%d sized %dx%d leaves the screen" % (left, top, width, height))
         raw, shot_width, shot_height = wait_until(lambda: screenshot_colours(rig, shown) if screenshot_colours(
@@ -1223,9 +1239,8 @@ def check_display_goes_away(app):
         # message thread (slower under a sanitizer), and it paints its new size once it has: a part of the
         # screen outside the window before and inside it after keeps the screen's background until then
         # (the window has no background of its own).
-        geometry = dict(line.split("=") for line in rig.tool("xdotool", "getwindowgeometry", "--shell",
-                                                             window).split())
-        expect(int(geometry["X"]) + int(geometry["WIDTH"]) < 1440 or int(geometry["Y"]) + int(geometry["HEIGHT"]) < 880,
+        geometry = rig.window_geometry(window)
+        expect(geometry["X"] + geometry["WIDTH"] < 1440 or geometry["Y"] + geometry["HEIGHT"] < 880,
                "the window already covers the part of the screen the check watches: %s" % geometry)
         strip = (1440, 880, 1530, 950)
         before = wait_until(lambda: screen_part(rig, strip), 10.0, 0.1)
@@ -1643,9 +1658,7 @@ def import_first_file(rig, window):
     rig.tool("xdotool", "key", "Down", "Return")
     chooser = wait_until(lambda: rig.other_window(window, "Import Pack/Sample"), 10.0, 0.1)
     expect(chooser, "File > Import showed no chooser\n" + rig.app_output()[-3000:])
-    x, y = rig.window_origin(chooser)
-    rig.tool("xdotool", "mousemove", str(x + CHOOSER_FIRST_ROW[0]), str(y + CHOOSER_FIRST_ROW[1]),
-             "click", "--repeat", "2", "--delay", "80", "1")
+    rig.double_click_at(chooser, CHOOSER_FIRST_ROW)
     expect(wait_until(lambda: rig.other_window(window, "Import Pack/Sample") is None, 10.0, 0.1),
            "the chooser stayed open after the double click on the first file")
 
@@ -1721,22 +1734,17 @@ def check_pack_opened_from_the_list(app):
         write_tone_pack(rig.home / "A tones pack.zip", 330.0)
         window = rig.start_with_pads()
 
-        def listed(row):
-            raw, width, _ = screenshot_colours(rig, window)
-            return len(colours_in(raw, width, PACK_ROWS[row])) > 4
-
-        expect(wait_until(lambda: listed(0), 15.0, 0.3), "the packs list does not show the default pack")
+        expect(wait_until(lambda: rows_drawn(rig, window, PACK_ROWS)[0], 15.0, 0.3),
+               "the packs list does not show the default pack")
         import_first_file(rig, window)
-        expect(wait_until(lambda: listed(1), 20.0, 0.3),
+        expect(wait_until(lambda: rows_drawn(rig, window, PACK_ROWS)[1], 20.0, 0.3),
                "the imported pack is not listed under the packs\n" + rig.app_output()[-3000:])
 
         def open_pack(row, number):
-            x, y = rig.window_origin(window)
             centre = ((PACK_ROWS[row][0] + PACK_ROWS[row][2]) // 2, (PACK_ROWS[row][1] + PACK_ROWS[row][3]) // 2)
             said = "Session: pack %d loaded" % number
             before = rig.app_output().count(said)
-            rig.tool("xdotool", "mousemove", str(x + centre[0]), str(y + centre[1]), "click", "--repeat", "2",
-                     "--delay", "80", "1")
+            rig.double_click_at(window, centre)
             expect(wait_until(lambda: rig.app_output().count(said) > before, 10.0, 0.1),
                    "the double-click on pack row %d opened nothing\n%s" % (row + 1, rig.app_output()[-3000:]))
             rig.wait_for_pads(window)
@@ -1790,19 +1798,14 @@ def check_pack_bar(app):
         rig.click_at(window, NEW_PACK_BUTTON)
         dialog = wait_until(lambda: rig.other_window(window, "New Pack"), 10.0, 0.1)
         expect(dialog, "the new-pack button showed no dialog\n" + rig.app_output()[-3000:])
-        geometry = dict(line.split("=") for line in rig.tool("xdotool", "getwindowgeometry", "--shell",
-                                                             dialog).split())
-        rig.click_at(dialog, (int(geometry["WIDTH"]) - NEW_PACK_OK_FROM_BOTTOM_RIGHT[0],
-                              int(geometry["HEIGHT"]) - NEW_PACK_OK_FROM_BOTTOM_RIGHT[1]))
+        geometry = rig.window_geometry(dialog)
+        rig.click_at(dialog, (geometry["WIDTH"] - NEW_PACK_OK_FROM_BOTTOM_RIGHT[0],
+                              geometry["HEIGHT"] - NEW_PACK_OK_FROM_BOTTOM_RIGHT[1]))
         expect(wait_until(lambda: "Session: pack 2 loaded" in rig.app_output(), 10.0, 0.1),
                "the new pack was not opened\n" + rig.app_output()[-3000:])
 
-        def rows_listed():
-            raw, width, _ = screenshot_colours(rig, window)
-            return [len(colours_in(raw, width, row)) > 4 for row in PACK_ROWS]
-
-        expect(wait_until(lambda: rows_listed() == [True, True], 10.0, 0.3),
-               "the packs list does not show the new pack beside the first: %s" % rows_listed())
+        expect(wait_until(lambda: rows_drawn(rig, window, PACK_ROWS) == [True, True], 10.0, 0.3),
+               "the packs list does not show the new pack beside the first: %s" % rows_drawn(rig, window, PACK_ROWS))
         rig.quit()
     finally:
         rig.close()

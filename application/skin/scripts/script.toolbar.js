@@ -6,8 +6,9 @@ function selkirtTempoText(bpm) {
 // The Ableton Link button shows only while the General page's "Display Ableton Link button" is on.
 var selkirtLinkButtonSetting = "Display Ableton Link button";
 
+// The setting's handler is given a boolean; the program's settings read back as "1" or "0".
 function selkirtShowLinkButton(name, value) {
-    switchCase("linkButton", value === true || value === "true" || value === "1" || value === 1 ? "shown" : "hidden");
+    switchCase("linkButton", value === true || value === "1" ? "shown" : "hidden");
 }
 
 function selkirtShowLinkButtonAsSet() {
