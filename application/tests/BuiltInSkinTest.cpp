@@ -1224,6 +1224,79 @@ TEST (BuiltInSkin, TheLibrarysPacksAreListedBesideTheTakesAndADoubleClickOpensOn
     EXPECT_NE (shown.shownTracks(), nullptr) << "the library's own lists keep their room";
 }
 
+TEST (BuiltInSkin, EachOfTheLibrarysListsSortsByTheChoiceOfItsSelector)
+{
+    SkinWithTracks shown;
+    ASSERT_TRUE (shown.skin.loaded);
+    ASSERT_NE (shown.shownTracks(), nullptr);
+    for (auto* name : {"First Pack", "Imported Pack"})
+        library_testing::insertRow (*shown.library.database, "samplePacks", {{"name", name}});
+
+    const auto column = [&shown] (const char* id, int index)
+    {
+        auto* node = shown.skin.node (id);
+        auto* browser = node != nullptr
+                            ? dynamic_cast<samples::DatabaseColumnNavigationComponent*> (node->getComponent())
+                            : nullptr;
+        return browser != nullptr && index < browser->getNumColumns() ? browser->getColumn (index) : nullptr;
+    };
+    const auto itemsOf = [] (juce::ComboBox& box)
+    {
+        juce::StringArray items;
+        for (int item = 0; item < box.getNumItems(); ++item)
+            items.add (box.getItemText (item));
+        return items.joinIntoString (",");
+    };
+    const auto listed = [] (samples::DatabaseView& view)
+    {
+        juce::StringArray names;
+        for (int row = 0; row < view.getRowCount(); ++row)
+            names.add (view.getValue (row, "name"));
+        return names.joinIntoString (",");
+    };
+
+    // Each list offers its sorts, the first chosen from the start: the tracks by name, the takes and the
+    // packs in the order they came (the listed rows keep where a player found them).
+    struct Case
+    {
+        const char* browser;
+        int column;
+        const char* items;
+        const char* first;
+        int chosen;
+        const char* then;
+    };
+    const Case cases[] = {
+        {"libraryBrowser", 0, "Name ASC,Name DESC", "All types,drum,fx,loop,note", 2,
+         "All types,note,loop,fx,drum"},
+        {"libraryBrowser", 1, "Name ASC,Name DESC,Added ASC,Added DESC,Tempo ASC,Tempo DESC",
+         "Drum One,Hit One,Loop One", 4, "Drum One,Hit One,Loop One"},
+        {"libraryBrowser", 1, "", "", 3, "Loop One,Hit One,Drum One"},
+        {"packsBrowser", 0, "Added ASC,Added DESC,Name ASC,Name DESC", "First Pack,Imported Pack", 2,
+         "Imported Pack,First Pack"},
+        {"recordingsBrowser", 0, "Added ASC,Added DESC,Name ASC,Name DESC", "", 1, ""},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE (juce::String (each.browser) + " " + juce::String (each.column) + " " +
+                      juce::String (each.chosen));
+        auto* shownColumn = column (each.browser, each.column);
+        ASSERT_NE (shownColumn, nullptr);
+        auto& selector = shownColumn->listBox->getSortSelector();
+        auto& view = *shownColumn->view;
+        if (*each.items != 0)
+        {
+            EXPECT_EQ (itemsOf (selector), each.items);
+            EXPECT_TRUE (selector.isVisible());
+            EXPECT_TRUE (testing_support::waitUntil ([&] { return listed (view) == each.first; }))
+                << listed (view);
+        }
+        selector.setSelectedId (each.chosen, juce::sendNotificationSync);
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return listed (view) == each.then; }))
+            << listed (view);
+    }
+}
+
 TEST (BuiltInSkin, TheOpenPacksBarShowsItsDetailsExportsItAndMakesANewPack)
 {
     LoadedSkin skin;
