@@ -163,10 +163,19 @@ public:
                     5, "ShowNewPackDialog", "Show New Pack Dialog", control::ControlInfo::Direction::in);
         addControl (new control::IntegerMethodInputControl<Collection> (this, &Collection::exportPack), 9,
                     "ExportPack", "Export Pack", control::ControlInfo::Direction::in);
+        addControl (new control::IntegerMethodInputControl<Collection> (this, &Collection::deletePack), 6,
+                    "DeletePack", "Delete Pack", control::ControlInfo::Direction::in);
+        addControl (new control::IntegerMethodInputControl<Collection> (this, &Collection::duplicatePack), 7,
+                    "DuplicatePack", "Duplicate Pack", control::ControlInfo::Direction::in);
+        addControl (new control::IntegerMethodInputControl<Collection> (this, &Collection::resetPack), 8,
+                    "ResetPack", "Reset Pack", control::ControlInfo::Direction::in);
     }
 
     void showNewPackDialog() { request ("new pack"); }
     void exportPack (int pack) { request ("export " + juce::String (pack)); }
+    void deletePack (int pack) { request ("delete " + juce::String (pack)); }
+    void duplicatePack (int pack) { request ("duplicate " + juce::String (pack)); }
+    void resetPack (int pack) { request ("reset " + juce::String (pack)); }
 
     // The skin's scripts send on their own thread.
     void showRecordDetails (const juce::String& recording)
@@ -179,7 +188,7 @@ public:
         const std::lock_guard held (lock);
         return shown;
     }
-    /** The pack requests received, in order ("new pack", "export <id>"). */
+    /** The pack requests received, in order ("new pack", "export <id>", "delete <id>", ...). */
     juce::StringArray requestsSoFar() const
     {
         const std::lock_guard held (lock);
@@ -1297,7 +1306,7 @@ TEST (BuiltInSkin, EachOfTheLibrarysListsSortsByTheChoiceOfItsSelector)
     }
 }
 
-TEST (BuiltInSkin, TheOpenPacksBarShowsItsDetailsExportsItAndMakesANewPack)
+TEST (BuiltInSkin, TheOpenPacksBarShowsItsDetailsExportsDuplicatesResetsAndDeletesItAndMakesANewPack)
 {
     LoadedSkin skin;
     ASSERT_TRUE (skin.loaded);
@@ -1313,11 +1322,17 @@ TEST (BuiltInSkin, TheOpenPacksBarShowsItsDetailsExportsItAndMakesANewPack)
     // Each acts on the open pack, whose name the bar shows.
     click ("packDetails");
     EXPECT_TRUE (testing_support::waitUntil ([&] { return skin.mixer.master.detailsShown.load() == 1; }));
-    click ("exportPack");
-    EXPECT_TRUE (testing_support::waitUntil ([&] { return skin.collection.requestsSoFar().size() == 1; }));
-    click ("newPack");
-    EXPECT_TRUE (testing_support::waitUntil ([&] { return skin.collection.requestsSoFar().size() == 2; }));
-    EXPECT_EQ (skin.collection.requestsSoFar(), juce::StringArray ({"export 1", "new pack"}));
+    // The collection asks before a reset or a deletion.
+    const char* const buttons[] = {"exportPack", "duplicatePack", "resetPack", "deletePack", "newPack"};
+    for (int pressed = 0; pressed < (int)std::size (buttons); ++pressed)
+    {
+        click (buttons[pressed]);
+        EXPECT_TRUE (testing_support::waitUntil (
+            [&] { return skin.collection.requestsSoFar().size() == pressed + 1; }))
+            << buttons[pressed];
+    }
+    EXPECT_EQ (skin.collection.requestsSoFar(),
+               juce::StringArray ({"export 1", "duplicate 1", "reset 1", "delete 1", "new pack"}));
     EXPECT_EQ (skin.mixer.master.detailsShown.load(), 1);
 
     // The name keeps its room beside the buttons.

@@ -474,7 +474,7 @@ def check_window(app):
 
 # The library pane's two lists, from the window's top-left corner (under the menu bar): the types' and the
 # tracks', each from under its search bar; and how many rows of 20 pixels hold the default pack's.
-LIBRARY_LISTS = ((540, 172, 900, 272), (910, 172, 1270, 272))
+LIBRARY_LISTS = ((540, 194, 900, 294), (910, 194, 1270, 294))
 # The first row of the pane's recordings list, and the first two of its packs list beside it.
 FIRST_RECORDING = (540, 630, 900, 650)
 PACK_ROWS = ((910, 630, 1270, 650), (910, 650, 1270, 670))
@@ -1725,6 +1725,28 @@ def crossings_a_second(samples):
     return rising * RATE / max(1, len(samples))
 
 
+def open_pack_row(rig, window, row, number):
+    """Double-clicks the packs list's row and waits until the session says it loaded that pack, and for its
+    pads."""
+    centre = ((PACK_ROWS[row][0] + PACK_ROWS[row][2]) // 2, (PACK_ROWS[row][1] + PACK_ROWS[row][3]) // 2)
+    said = "Session: pack %d loaded" % number
+    before = rig.app_output().count(said)
+    rig.double_click_at(window, centre)
+    expect(wait_until(lambda: rig.app_output().count(said) > before, 10.0, 0.1),
+           "the double-click on pack row %d opened nothing\n%s" % (row + 1, rig.app_output()[-3000:]))
+    rig.wait_for_pads(window)
+
+
+def expect_default_pack_plays_again(rig, window):
+    """Opens the packs list's first row, the default pack, and hears its first pad play its clicks (from the
+    next bar line, up to a 2 s bar later: 4 of them take 2 s more)."""
+    open_pack_row(rig, window, 0, 1)
+    recorder, path = rig.record(5)
+    rig.click_pad(window, 0)
+    clicks = clicks_in(rig.recorded(recorder, path))
+    expect(len(clicks) >= 4, "the default pack's first pad played %d clicks" % len(clicks))
+
+
 def check_pack_opened_from_the_list(app):
     """A pack archive imported through File > Import is listed under the library pane's packs; a
     double-click there opens it, whose first pad then plays its own sound, and one on the first pack goes
@@ -1740,16 +1762,7 @@ def check_pack_opened_from_the_list(app):
         expect(wait_until(lambda: rows_drawn(rig, window, PACK_ROWS)[1], 20.0, 0.3),
                "the imported pack is not listed under the packs\n" + rig.app_output()[-3000:])
 
-        def open_pack(row, number):
-            centre = ((PACK_ROWS[row][0] + PACK_ROWS[row][2]) // 2, (PACK_ROWS[row][1] + PACK_ROWS[row][3]) // 2)
-            said = "Session: pack %d loaded" % number
-            before = rig.app_output().count(said)
-            rig.double_click_at(window, centre)
-            expect(wait_until(lambda: rig.app_output().count(said) > before, 10.0, 0.1),
-                   "the double-click on pack row %d opened nothing\n%s" % (row + 1, rig.app_output()[-3000:]))
-            rig.wait_for_pads(window)
-
-        open_pack(1, 2)
+        open_pack_row(rig, window, 1, 2)
         recorder, path = rig.record(3)
         rig.click_pad(window, 0)
         samples = rig.recorded(recorder, path)
@@ -1759,19 +1772,18 @@ def check_pack_opened_from_the_list(app):
         expect(abs(heard - 330.0) < 5.0, "the imported pack's first pad played %.0f Hz, not its 330 Hz tone" % heard)
 
         # The first pack again: the pack's switch stops the tone, and the first pad is the clicks' again.
-        open_pack(0, 1)
-        recorder, path = rig.record(4)
-        rig.click_pad(window, 0)
-        clicks = clicks_in(rig.recorded(recorder, path))
-        expect(len(clicks) >= 4, "the default pack's first pad played %d clicks" % len(clicks))
+        expect_default_pack_plays_again(rig, window)
         rig.quit()
     finally:
         rig.close()
 
 
-# The open pack's bar above the library: its export and new-pack buttons.
+# The open pack's bar above the library: its export and new-pack buttons, and under them its duplicate and
+# delete buttons.
 EXPORT_PACK_BUTTON = (1196, 108)
 NEW_PACK_BUTTON = (1251, 108)
+DUPLICATE_PACK_BUTTON = (1148, 130)
+DELETE_PACK_BUTTON = (1251, 130)
 # The new-pack dialog's Ok button, from the dialog's bottom-right corner.
 NEW_PACK_OK_FROM_BOTTOM_RIGHT = (267, 42)
 
@@ -1806,6 +1818,43 @@ def check_pack_bar(app):
 
         expect(wait_until(lambda: rows_drawn(rig, window, PACK_ROWS) == [True, True], 10.0, 0.3),
                "the packs list does not show the new pack beside the first: %s" % rows_drawn(rig, window, PACK_ROWS))
+        rig.quit()
+    finally:
+        rig.close()
+
+
+def check_pack_duplicated_and_deleted(app):
+    """The open pack's tools duplicate it, as a pack listed and opened like any other; the copy's deletion,
+    once its two questions are answered, takes it from the list and leaves the first pack playing its
+    tracks."""
+    rig = Rig(app)
+    try:
+        window = rig.start_with_pads()
+        expect(wait_until(lambda: rows_drawn(rig, window, PACK_ROWS) == [True, False], 15.0, 0.3),
+               "the packs list does not show the default pack alone")
+        rig.click_at(window, DUPLICATE_PACK_BUTTON)
+        expect(wait_until(lambda: rows_drawn(rig, window, PACK_ROWS) == [True, True], 10.0, 0.3),
+               "the duplicate button listed no copy\n" + rig.app_output()[-3000:])
+        open_pack_row(rig, window, 1, 2)
+
+        rig.click_at(window, DELETE_PACK_BUTTON)
+        for question in ("Delete pack", "Delete tracks"):
+            expect(wait_until(lambda: rig.other_window(window, question), 10.0, 0.1),
+                   "the delete button asked no \"%s\"\n%s" % (question, rig.app_output()[-3000:]))
+
+            # The first answer: delete it, and its tracks from the library only. A box's window may be made
+            # again as it is shown, so the key goes to the one there until the box is answered.
+            def answered():
+                asked = rig.other_window(window, question)
+                if asked:
+                    rig.tool("xdotool", "key", "--window", asked, "Return", check=False)
+                return not asked
+
+            expect(wait_until(answered, 10.0, 0.5), "\"%s\" stayed open" % question)
+        expect(wait_until(lambda: rows_drawn(rig, window, PACK_ROWS) == [True, False], 10.0, 0.3),
+               "the deleted copy is still listed\n" + rig.app_output()[-3000:])
+
+        expect_default_pack_plays_again(rig, window)
         rig.quit()
     finally:
         rig.close()
@@ -1960,6 +2009,7 @@ CHECKS = {
     "FileImportThroughTheChooserListsTheChosenSoundInTheLibrary": check_import_through_the_chooser,
     "APackImportedThroughTheChooserIsListedUnderThePacksAndADoubleClickThereOpensIt": check_pack_opened_from_the_list,
     "TheOpenPacksBarExportsItAsAnArchiveAndMakesANewPackThatOpens": check_pack_bar,
+    "TheOpenPacksToolsDuplicateItAndDeleteTheCopyAfterAskingAndTheFirstPackStillPlays": check_pack_duplicated_and_deleted,
     "TheRigEndsWhatItStartedHoweverItsCheckEnds": check_rig_ends,
 }
 

@@ -3,7 +3,8 @@ function selkirtSessionTitle(name) {
     return name === "" ? "Untitled session" : name;
 }
 
-// The open pack goes out as an archive: the collection asks where (with a modifier held, in which form).
-function selkirtExportOpenPack() {
-    dispatchIntegerControl("fam(Collection)[0x1].ExportPack", getIntegerControlState("fam(Session)[0x1].SamplePackId"));
+// A command of the collection on the open pack: an export asks where (with a modifier held, in which form),
+// a reset and a deletion ask first.
+function selkirtOnOpenPack(command) {
+    dispatchIntegerControl("fam(Collection)[0x1]." + command, getIntegerControlState("fam(Session)[0x1].SamplePackId"));
 }
