@@ -77,7 +77,33 @@ public:
         addControl (
             new control::IntegerMethodValueControl<FirstPad> (this, &FirstPad::getFocus, &FirstPad::setFocus),
             115, "Focus", "Focused Pad", Direction::inOut);
+        // The settings the pad editor sets.
+        addControl (new control::IntegerMethodValueControl<FirstPad> (this, &FirstPad::getPlayMode,
+                                                                      &FirstPad::setPlayMode),
+                    40, "PlayModeId", "Play Mode Id", Direction::inOut);
+        addControl (new control::IntegerMethodValueControl<FirstPad> (this, &FirstPad::getTranspose,
+                                                                      &FirstPad::setTranspose),
+                    70, "Transpose", "Transpose In Semitones", Direction::inOut);
+        addControl (
+            new control::NormalMethodValueControl<FirstPad> (this, &FirstPad::getGain, &FirstPad::setGain),
+            64, "Gain", "Gain", Direction::inOut);
+        addControl (new control::NormalMethodValueControl<FirstPad> (this, &FirstPad::getPanning,
+                                                                     &FirstPad::setPanning),
+                    67, "Panning", "Panning", Direction::inOut);
     }
+
+    // The pad editor's settings, written on the thread of the skin's commands.
+    int getPlayMode() const { return playMode.load(); }
+    void setPlayMode (int mode) { playMode = mode; }
+    int getTranspose() const { return transpose.load(); }
+    void setTranspose (int semitones) { transpose = semitones; }
+    double getGain() const { return gain.load(); }
+    void setGain (double value) { gain = value; }
+    double getPanning() const { return panning.load(); }
+    void setPanning (double value) { panning = value; }
+
+    std::atomic<int> playMode{0}, transpose{0};  // "PlayModeId" (0 loop, 1 once, 2 gate), "Transpose"
+    std::atomic<double> gain{0.5}, panning{0.5}; // "Gain", "Panning"
 
     // The skin's scripts read and write the media on their own thread, the test on the message thread.
     juce::String getMediaId() const
@@ -847,6 +873,51 @@ TEST (BuiltInSkin, TheMetersShowTheLevelTheEnginePostsAndClearAtSilence)
                 }));
         }
     }
+}
+
+TEST (BuiltInSkin, ThePadEditorShowsAndSetsTheFocusedPadsPlayModeTranspositionGainAndPanning)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    skin.window.setVisible (true);
+    skin.layout->executeScript ("selectPane('edit')", "check", 0);
+    auto* mode = dynamic_cast<maquillage::StylableImageButtonComponent*> (skin.shownWidget ("editPlayMode"));
+    auto* transpose =
+        dynamic_cast<maquillage::StylableImageButtonComponent*> (skin.shownWidget ("editTranspose"));
+    auto* gain = dynamic_cast<juce::Slider*> (skin.shownWidget ("editGain"));
+    auto* panning = dynamic_cast<juce::Slider*> (skin.shownWidget ("editPan"));
+    ASSERT_TRUE (mode != nullptr && transpose != nullptr && gain != nullptr && panning != nullptr);
+    for (juce::Component* setting : {(juce::Component*)mode, (juce::Component*)transpose,
+                                     (juce::Component*)gain, (juce::Component*)panning})
+        EXPECT_TRUE (skin.window.getLocalBounds().contains (
+            skin.window.getLocalArea (setting, setting->getLocalBounds())))
+            << setting->getName() << " in the smallest window";
+
+    // The settings of the pad in focus, as it posts them.
+    auto& focused = skin.focused;
+    focused.playMode = 1;
+    focused.transpose = -3;
+    focused.gain = 0.25;
+    focused.panning = 0.75;
+    focused.sendAllStates();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return mode->getText() == "ONE SHOT"; }))
+        << mode->getText();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return transpose->getText() == "-3"; }))
+        << transpose->getText();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return std::abs (gain->getValue() - 0.25) < 1e-3; }));
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return std::abs (panning->getValue() - 0.75) < 1e-3; }));
+
+    // A choice from a chooser's menu, and a slider moved, set the pad.
+    mode->setSelectedId (3, false);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return focused.playMode.load() == 2; })) << "gate";
+    transpose->setSelectedId (13 + 7, false);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return focused.transpose.load() == 7; }));
+    transpose->setSelectedId (1, false);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return focused.transpose.load() == -12; }));
+    gain->setValue (0.8, juce::sendNotificationSync);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return std::abs (focused.gain.load() - 0.8) < 1e-3; }));
+    panning->setValue (0.1, juce::sendNotificationSync);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return std::abs (focused.panning.load() - 0.1) < 1e-3; }));
 }
 
 TEST (BuiltInSkin, TheLibraryPaneListsTheTypesAndTheChosenTypesTracksWithoutRawIds)
