@@ -232,6 +232,23 @@ private:
     juce::StringArray shown, requests;
 };
 
+/** The session's beat clock as the skin addresses it ("BeatClock", family 28): its tempo. */
+class Clock : public control::Controlled
+{
+public:
+    Clock()
+    {
+        setAddress (28, 1, "BeatClock");
+        addControl (new control::RealMethodValueControl<Clock> (this, &Clock::getBpm, &Clock::setBpm), 5,
+                    "BPM", "BPM", control::ControlInfo::Direction::inOut);
+    }
+
+    double getBpm() const { return bpm.load(); }
+    void setBpm (double newBpm) { bpm = newBpm; }
+
+    std::atomic<double> bpm{120.0}; // written by the skin's scripts on their own thread
+};
+
 /** The session's master and first column as the engine publishes them to the skin, over a session
     processor playing a sine on the first pad of the first column, and meters whose level a test sets. */
 class Mixer
@@ -390,12 +407,13 @@ struct LoadedSkin
         mixer.master.setNextControllable (&mixer.column);
         mixer.column.setNextControllable (&focused);
         focused.setNextControllable (&collection);
+        collection.setNextControllable (&clock);
         centre.registerRootControllable (pad);
 
         for (control::Controlled* controlled :
              {(control::Controlled*)&pad, (control::Controlled*)&mixer.master,
               (control::Controlled*)&mixer.column, (control::Controlled*)&focused,
-              (control::Controlled*)&collection})
+              (control::Controlled*)&collection, (control::Controlled*)&clock})
         {
             if (controlled != &pad)
                 centre.registerControllable (*controlled);
@@ -465,6 +483,7 @@ struct LoadedSkin
     FirstPad focused{5, "FocusedPad"};
     Mixer mixer;
     Collection collection;
+    Clock clock;
     torvane_program::AliasRegistry aliases;
     LinkButtonSetting linkSetting; // outlives the manager that reads it
     skin_testing::TemporarySkinSettings settings;
@@ -918,6 +937,55 @@ TEST (BuiltInSkin, ThePadEditorShowsAndSetsTheFocusedPadsPlayModeTranspositionGa
     EXPECT_TRUE (testing_support::waitUntil ([&] { return std::abs (focused.gain.load() - 0.8) < 1e-3; }));
     panning->setValue (0.1, juce::sendNotificationSync);
     EXPECT_TRUE (testing_support::waitUntil ([&] { return std::abs (focused.panning.load() - 0.1) < 1e-3; }));
+}
+
+TEST (BuiltInSkin, ADoubleClickOnTheTempoAsksForATempoAndSetsTheOneTyped)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    skin.window.setVisible (true);
+    ASSERT_NE (skin.window.getPeer(), nullptr);
+    auto* tempo = skin.shownWidget ("tempo");
+    ASSERT_NE (tempo, nullptr);
+    skin.clock.sendAllStates();
+    auto* shown = skin.node ("tempo");
+    ASSERT_TRUE (testing_support::waitUntil ([shown] { return shown->getText() == "120.0"; }))
+        << shown->getText();
+
+    // What is typed: a comma is a decimal point; what is no tempo sets nothing (the clock keeps a tempo it
+    // is given within its range).
+    const std::pair<const char*, double> typed[] = {{"132,5", 132.5}, {"95", 95.0},  {"", 95.0},
+                                                    {"fast", 95.0},   {"-40", 95.0}, {"0", 95.0}};
+    for (const auto& [text, expected] : typed)
+    {
+        SCOPED_TRACE (text);
+        // Clicks closer than the double-click time to the last would count on from its double-click.
+        juce::Thread::sleep (juce::MouseEvent::getDoubleClickTimeout() + 100);
+        skin.mouseAt (*tempo, juce::ModifierKeys::leftButtonModifier);
+        skin.mouseAt (*tempo, juce::ModifierKeys());
+        skin.mouseAt (*tempo, juce::ModifierKeys::leftButtonModifier);
+        skin.mouseAt (*tempo, juce::ModifierKeys());
+        juce::AlertWindow* asked = nullptr;
+        ASSERT_TRUE (testing_support::waitUntil (
+            [&asked]
+            {
+                asked = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+                return asked != nullptr;
+            }));
+        EXPECT_EQ (asked->getName(), "Tempo");
+        auto* editor = asked->getTextEditor ("NameEditor");
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getText(), shown->getText()) << "it starts from the tempo shown";
+        editor->setText (text);
+        asked->exitModalState (1);
+        EXPECT_TRUE (testing_support::waitUntil (
+            [&] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return skin.clock.bpm.load() == expected; }))
+            << skin.clock.bpm.load();
+        skin.clock.sendAllStates();
+        EXPECT_TRUE (
+            testing_support::waitUntil ([&] { return shown->getText() == juce::String (expected, 1); }));
+    }
 }
 
 TEST (BuiltInSkin, TheLibraryPaneListsTheTypesAndTheChosenTypesTracksWithoutRawIds)

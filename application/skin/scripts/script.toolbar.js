@@ -16,3 +16,17 @@ function selkirtShowLinkButtonAsSet() {
 }
 
 registerSettingHandler(selkirtLinkButtonSetting, "selkirtShowLinkButton");
+
+// A double-click on the tempo asks for a new one; the clock keeps it within its range. A comma reads as a
+// decimal point; anything that is no tempo changes nothing.
+function selkirtTempoTyped(typed) {
+    var bpm = parseFloat(String(typed).replace(",", "."));
+    return isFinite(bpm) && bpm > 0 ? bpm : 0;
+}
+
+function selkirtAskTempo() {
+    var bpm = selkirtTempoTyped(prompt("Tempo", "Beats per minute", getComponent("tempo").text));
+    if (bpm > 0) {
+        dispatchRealControl("fam(BeatClock)[0x1].BPM", bpm);
+    }
+}
