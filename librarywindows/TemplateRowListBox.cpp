@@ -15,6 +15,11 @@ namespace
     constexpr int kSearchPauseMs = 200;
     const juce::Colour kBarColour (0xff323232);
 
+    maquillage::LayoutPosition pixels (int size)
+    {
+        return maquillage::LayoutPosition (juce::String (size) + "px");
+    }
+
     void colourSelector (juce::ComboBox& box)
     {
         box.setColour (juce::ComboBox::backgroundColourId, kBarColour);
@@ -228,14 +233,16 @@ void TemplateRowListBox::fitToTemplate (maquillage::LayoutComponent& row, bool a
 {
     // A row is as wide as the list's rows, whatever width it had when it was built: a list filled before
     // the layout has sized it builds its first rows with none.
+    // In pixels: a template written "100%" wide would otherwise be 130 per cent of a row that has no parent
+    // to measure against, and what it places against its right would fall off its left.
     const auto rowWidth = list.getVisibleRowWidth();
-    templateStyle.width = rowWidth > 0 ? rowWidth : row.getWidth();
-    templateStyle.height = row.getHeight();
+    templateStyle.width = pixels (rowWidth > 0 ? rowWidth : row.getWidth());
+    templateStyle.height = pixels (row.getHeight());
     auto& described = row.describedStyle;
-    const bool differs = described.width.isSet() != templateStyle.width.isSet() ||
-                         described.width.getValue() != templateStyle.width.getValue() ||
-                         described.height.isSet() != templateStyle.height.isSet() ||
-                         described.height.getValue() != templateStyle.height.getValue();
+    const auto same = [] (const maquillage::LayoutPosition& a, const maquillage::LayoutPosition& b)
+    { return a.isSet() == b.isSet() && a.getValue() == b.getValue() && a.getUnit() == b.getUnit(); };
+    const bool differs =
+        !same (described.width, templateStyle.width) || !same (described.height, templateStyle.height);
 
     if (differs)
         described = templateStyle;

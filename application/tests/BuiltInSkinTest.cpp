@@ -195,6 +195,11 @@ public:
                     "DuplicatePack", "Duplicate Pack", control::ControlInfo::Direction::in);
         addControl (new control::IntegerMethodInputControl<Collection> (this, &Collection::resetPack), 8,
                     "ResetPack", "Reset Pack", control::ControlInfo::Direction::in);
+        addControl (new control::IntegerMethodInputControl<Collection> (this, &Collection::deleteTrack), 10,
+                    "DeleteSampleTrack", "Delete Sample Track", control::ControlInfo::Direction::in);
+        addControl (new control::IntegerMethodInputControl<Collection> (this, &Collection::deleteRecording),
+                    12, "DeleteSessionRecorging", "Delete Session Recorging",
+                    control::ControlInfo::Direction::in);
     }
 
     void showNewPackDialog() { request ("new pack"); }
@@ -202,6 +207,8 @@ public:
     void deletePack (int pack) { request ("delete " + juce::String (pack)); }
     void duplicatePack (int pack) { request ("duplicate " + juce::String (pack)); }
     void resetPack (int pack) { request ("reset " + juce::String (pack)); }
+    void deleteTrack (int track) { request ("delete track " + juce::String (track)); }
+    void deleteRecording (int recording) { request ("delete take " + juce::String (recording)); }
 
     // The skin's scripts send on their own thread.
     void showRecordDetails (const juce::String& recording)
@@ -1334,6 +1341,56 @@ TEST (BuiltInSkin, ATakeFiledWhileTheLibraryIsShownIsListedUnderTheRecordingsAnd
 
     // The library's own lists keep their room.
     EXPECT_NE (shown.shownTracks(), nullptr);
+}
+
+TEST (BuiltInSkin, ARowsCrossAtItsRightDeletesItsTrackOrItsTakeThroughTheCollection)
+{
+    SkinWithTracks shown;
+    ASSERT_TRUE (shown.skin.loaded);
+    auto* tracks = shown.shownTracks();
+    ASSERT_NE (tracks, nullptr);
+    library_testing::insertRow (*shown.library.database, "sessionRecordings",
+                                {{"name", "First Pack"}, {"filePath", "/takes/First Pack.webm"}});
+    auto* node = shown.skin.node ("recordingsBrowser");
+    ASSERT_NE (node, nullptr);
+    auto* recordings = dynamic_cast<samples::DatabaseColumnNavigationComponent*> (node->getComponent());
+    ASSERT_NE (recordings, nullptr);
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return shown.listsLast (*recordings, 1, "First Pack"); }));
+    auto& takes = recordings->getColumn (0)->listBox->getList();
+
+    // The cross sits at the right end of its row, where the mouse reaches it, whatever width the row had
+    // when it was built.
+    const auto crossOf = [&shown] (juce::ListBox& list, int row) -> juce::Component*
+    {
+        auto* cell = list.getComponentForRowNumber (row);
+        for (auto* child : cell != nullptr ? cell->getChildren() : juce::Array<juce::Component*>())
+            if (auto* rowNode = dynamic_cast<maquillage::LayoutComponent*> (child))
+                if (dynamic_cast<maquillage::StylableImageButtonComponent*> (rowNode->getComponent()) !=
+                    nullptr)
+                    return rowNode->getBounds().getRight() == cell->getWidth() &&
+                                   shown.isUnderTheMouseAtItsCentre (*rowNode->getComponent())
+                               ? rowNode->getComponent()
+                               : nullptr;
+        return nullptr;
+    };
+    auto& requests = shown.skin.collection;
+    for (auto [list, row, said] :
+         {std::tuple{tracks, 2, "delete track "}, std::tuple{&takes, 0, "delete take "}})
+    {
+        SCOPED_TRACE (said);
+        juce::Component* cross = nullptr;
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return (cross = crossOf (*list, row)) != nullptr; }));
+        const auto before = requests.requestsSoFar().size();
+        const auto at = shown.centreOf (*cross);
+        shown.mouseAt (at, juce::ModifierKeys());
+        shown.mouseAt (at, juce::ModifierKeys::leftButtonModifier);
+        shown.mouseAt (at, juce::ModifierKeys());
+        ASSERT_TRUE (
+            testing_support::waitUntil ([&] { return requests.requestsSoFar().size() == before + 1; }));
+        auto* view = list == tracks ? shown.browser->getColumn (1)->view : recordings->getColumn (0)->view;
+        EXPECT_EQ (requests.requestsSoFar()[before], said + view->getValue (row, "id"));
+    }
+    EXPECT_TRUE (shown.skin.collection.shownSoFar().isEmpty()) << "a click on the cross opens no details";
 }
 
 TEST (BuiltInSkin, TheLibrarysPacksAreListedBesideTheTakesAndADoubleClickOpensOne)

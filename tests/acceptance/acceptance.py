@@ -1123,6 +1123,36 @@ def check_take_details(app):
         rig.close()
 
 
+# The cross at the right end of the recordings list's first row (which ends at 908), from the window's
+# top-left corner.
+FIRST_RECORDING_CROSS = (899, (FIRST_RECORDING[1] + FIRST_RECORDING[3]) // 2)
+
+
+def check_take_deleted(app):
+    """The cross on a take's row asks whether to delete it; the first answer takes it from the list and its
+    file from the recordings folder."""
+    rig = Rig(app)
+    try:
+        folder, window = start_recording(rig)
+        time.sleep(2.0)
+        rig.click_at(window, RECORD_BUTTON)
+        expect(wait_until(lambda: take_listed(rig, window), 20.0, 0.3),
+               "the take is not listed under the library pane's recordings\n" + rig.app_output()[-3000:])
+        takes = wait_until(lambda: [f for f in folder.rglob("*") if f.is_file() and f.stat().st_size > 0], 10.0, 0.2)
+        expect(takes, "the take wrote no file in %s" % folder)
+
+        rig.click_at(window, FIRST_RECORDING_CROSS)
+        expect(wait_until(lambda: rig.other_window(window, "Delete recording ?"), 10.0, 0.1),
+               "the take's cross asked nothing\n" + rig.app_output()[-3000:])
+        answer_first(rig, window, "Delete recording ?")
+        expect(wait_until(lambda: not take_listed(rig, window), 10.0, 0.3),
+               "the deleted take is still listed\n" + rig.app_output()[-3000:])
+        expect(wait_until(lambda: not any(f.exists() for f in takes), 10.0, 0.2),
+               "the deleted take's file is still there: %s" % [str(f) for f in takes if f.exists()])
+        rig.quit()
+    finally:
+        rig.close()
+
 # The toolbar's metronome and autopilot buttons, from the window's top-left corner.
 METRONOME_BUTTON = (456, 46)
 AUTOPILOT_BUTTON = (489, 46)
@@ -1823,6 +1853,18 @@ def check_pack_bar(app):
         rig.close()
 
 
+def answer_first(rig, window, question):
+    """Gives the box with the title its first answer (Return), and waits until it is gone. A box's window may
+    be made again as it is shown, so the key goes to the one there until the box is answered."""
+    def answered():
+        asked = rig.other_window(window, question)
+        if asked:
+            rig.tool("xdotool", "key", "--window", asked, "Return", check=False)
+        return not asked
+
+    expect(wait_until(answered, 10.0, 0.5), "\"%s\" stayed open" % question)
+
+
 def check_pack_duplicated_and_deleted(app):
     """The open pack's tools duplicate it, as a pack listed and opened like any other; the copy's deletion,
     once its two questions are answered, takes it from the list and leaves the first pack playing its
@@ -1841,16 +1883,8 @@ def check_pack_duplicated_and_deleted(app):
         for question in ("Delete pack", "Delete tracks"):
             expect(wait_until(lambda: rig.other_window(window, question), 10.0, 0.1),
                    "the delete button asked no \"%s\"\n%s" % (question, rig.app_output()[-3000:]))
-
-            # The first answer: delete it, and its tracks from the library only. A box's window may be made
-            # again as it is shown, so the key goes to the one there until the box is answered.
-            def answered():
-                asked = rig.other_window(window, question)
-                if asked:
-                    rig.tool("xdotool", "key", "--window", asked, "Return", check=False)
-                return not asked
-
-            expect(wait_until(answered, 10.0, 0.5), "\"%s\" stayed open" % question)
+            # The first answer: delete it, and its tracks from the library only.
+            answer_first(rig, window, question)
         expect(wait_until(lambda: rows_drawn(rig, window, PACK_ROWS) == [True, False], 10.0, 0.3),
                "the deleted copy is still listed\n" + rig.app_output()[-3000:])
 
@@ -1989,6 +2023,7 @@ CHECKS = {
     "AnOscClientOnTheLocalNetworkIsAnsweredAndStartsTheFirstPad": check_osc_plays,
     "TheRecordButtonRecordsTheSoundAndThePictureForAsLongAsItIsOn": check_recording,
     "ATakeDoubleClickedInTheRecordingsOpensItsDetailsWhereItPlaysAndAQuitThereEndsCleanly": check_take_details,
+    "ATakesCrossAsksAndTheFirstAnswerDeletesItAndItsFile": check_take_deleted,
     "ARecordingsFolderThatCannotBeMadeIsSaidAtTheRecordButtonAndNothingIsWritten": check_recording_nowhere,
     "TheAutopilotButtonPlaysThePadsByItselfAndTheMetronomeButtonBeepsOnTheBeats": check_autopilot_and_metronome,
     "ATakeThatCannotBeJoinedKeepsBothFilesAndSaysSoInABoxOnTheScreen": check_unjoined_take,

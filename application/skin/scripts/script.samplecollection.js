@@ -20,3 +20,12 @@ function selkirtShowRecordingDetails(recording) {
 function selkirtOpenPack(pack) {
     dispatchIntegerControl("fam(Session)[0x1].SamplePackId", pack);
 }
+
+// A row's "x" deletes its take or its track; the collection asks first.
+function selkirtDeleteRecording(recording) {
+    dispatchIntegerControl("fam(Collection)[0x1].DeleteSessionRecorging", recording);
+}
+
+function selkirtDeleteTrack(track) {
+    dispatchIntegerControl("fam(Collection)[0x1].DeleteSampleTrack", track);
+}
