@@ -346,7 +346,32 @@ public:
                 "ColumnVolume", "Column Volume", Direction::inOut);
             addControl (new control::NormalMethodOutputControl<Self> (this, &Self::getLevel), 8,
                         "ColumnVuMeter", "Column VuMeter", Direction::out);
+            // The column pane's: its bands, its solo and its filter.
+            addControl (new control::NormalMethodValueControl<Self> (this, &Self::getBass, &Self::setBass), 3,
+                        "ColumnEqBass", "Column Eq Bass", Direction::inOut);
+            addControl (new control::NormalMethodValueControl<Self> (this, &Self::getMid, &Self::setMid), 4,
+                        "ColumnEqMid", "Column Eq Mid", Direction::inOut);
+            addControl (
+                new control::NormalMethodValueControl<Self> (this, &Self::getTreble, &Self::setTreble), 5,
+                "ColumnEqTreb", "Column Eq Treb", Direction::inOut);
+            addControl (new control::LogicMethodValueControl<Self> (this, &Self::isSolo, &Self::setSolo), 7,
+                        "ColumnSolo", "Column Solo", Direction::inOut);
+            addControl (
+                new control::NormalMethodValueControl<Self> (this, &Self::getFilter, &Self::setFilter), 9,
+                "BiFilter", "BiFilter", Direction::inOut);
         }
+        double getBass() const { return bass.load(); }
+        void setBass (double v) { bass = v; }
+        double getMid() const { return mid.load(); }
+        void setMid (double v) { mid = v; }
+        double getTreble() const { return treble.load(); }
+        void setTreble (double v) { treble = v; }
+        bool isSolo() const { return solo.load(); }
+        void setSolo (bool on) { solo = on; }
+        double getFilter() const { return filter.load(); }
+        void setFilter (double v) { filter = v; }
+        std::atomic<double> bass{0.5}, mid{0.5}, treble{0.5}, filter{0.5}; // written on the skin's threads
+        std::atomic<bool> solo{false};
         double getVolume() const { return mixer.processor->getGroupProcessor (0)->getVolume(); }
         void setVolume (double v) { mixer.processor->getGroupProcessor (0)->setVolume ((float)v); }
         double getLevel() const { return mixer.level; }
@@ -993,6 +1018,54 @@ TEST (BuiltInSkin, ADoubleClickOnTheTempoAsksForATempoAndSetsTheOneTyped)
         EXPECT_TRUE (
             testing_support::waitUntil ([&] { return shown->getText() == juce::String (expected, 1); }));
     }
+}
+
+TEST (BuiltInSkin, TheColumnPaneSetsAColumnsBandsSoloAndFilterAndShowsThemAsTheColumnPostsThem)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    skin.window.setVisible (true);
+    skin.layout->executeScript ("selectPane('fx')", "check", 0);
+    const auto slider = [&skin] (const char* id)
+    { return dynamic_cast<juce::Slider*> (skin.shownWidget (id)); };
+    auto* high = slider ("fxHigh_1");
+    auto* mid = slider ("fxMid_1");
+    auto* low = slider ("fxLow_1");
+    auto* filter = slider ("fxFilter_1");
+    auto* solo = skin.shownWidget ("fxSolo_1");
+    ASSERT_TRUE (high != nullptr && mid != nullptr && low != nullptr && filter != nullptr && solo != nullptr)
+        << "the first column's, from the start";
+    for (juce::Component* setting : {(juce::Component*)high, (juce::Component*)filter, solo})
+        EXPECT_TRUE (skin.window.getLocalBounds().contains (
+            skin.window.getLocalArea (setting, setting->getLocalBounds())))
+            << setting->getName() << " in the smallest window";
+
+    // What the column posts shows; what is moved reaches it.
+    auto& column = skin.mixer.column;
+    column.bass = 0.2;
+    column.filter = 0.9;
+    column.sendAllStates();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return std::abs (low->getValue() - 0.2) < 1e-3; }));
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return std::abs (filter->getValue() - 0.9) < 1e-3; }));
+    const std::pair<juce::Slider*, std::atomic<double>*> moved[] = {
+        {high, &column.treble}, {mid, &column.mid}, {low, &column.bass}, {filter, &column.filter}};
+    for (auto [shown, value] : moved)
+    {
+        shown->setValue (0.3, juce::sendNotificationSync);
+        EXPECT_TRUE (testing_support::waitUntil ([value] { return std::abs (value->load() - 0.3) < 1e-3; }))
+            << shown->getName();
+    }
+    skin.click (*solo);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return column.solo.load(); }));
+    skin.click (*solo);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return !column.solo.load(); }));
+
+    // Another column's tab shows that column's settings in place of the first's.
+    auto* tab = skin.shownWidget ("fxColumnTab_2");
+    ASSERT_NE (tab, nullptr);
+    skin.click (*tab);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return !high->isShowing(); }));
+    EXPECT_NE (skin.shownWidget ("fxHigh_2"), nullptr);
 }
 
 TEST (BuiltInSkin, TheLibraryPaneListsTheTypesAndTheChosenTypesTracksWithoutRawIds)

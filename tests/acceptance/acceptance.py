@@ -1153,6 +1153,37 @@ def check_take_deleted(app):
     finally:
         rig.close()
 
+# The pane selector's column tab and, in the column pane, its filter slider's thumb at the middle and the
+# slider's left end, from the window's top-left corner.
+COLUMN_PANE_TAB = (619, 82)
+COLUMN_FILTER_THUMB = (690, 257)
+COLUMN_FILTER_LEFT = (560, 257)
+
+
+def check_column_filter(app):
+    """The column pane's filter, dragged to its left, is heard: the first pad's clicks lose their highs, and
+    what is left of them is a fraction of their level before."""
+    rig = Rig(app)
+    try:
+        window = rig.start_with_pads()
+        rig.click_pad(window, 0)
+        expect(wait_until(lambda: len(clicks_in(rig.recorded(*rig.record(1)))) > 0, 10.0, 0.1),
+               "the first pad played no click")
+        before = max(map(abs, rig.recorded(*rig.record(2))))
+        rig.click_at(window, COLUMN_PANE_TAB)
+        time.sleep(1.0)
+        x, y = rig.window_origin(window)
+        rig.tool("xdotool", "mousemove", str(x + COLUMN_FILTER_THUMB[0]), str(y + COLUMN_FILTER_THUMB[1]),
+                 "mousedown", "1", "mousemove", str(x + (COLUMN_FILTER_THUMB[0] + COLUMN_FILTER_LEFT[0]) // 2),
+                 str(y + COLUMN_FILTER_LEFT[1]), "mousemove", str(x + COLUMN_FILTER_LEFT[0]),
+                 str(y + COLUMN_FILTER_LEFT[1]), "mouseup", "1")
+        after = wait_until(lambda: (peak := max(map(abs, rig.recorded(*rig.record(2))))) < before / 4 and peak,
+                           10.0, 0.1)
+        expect(after, "the column's filter at its left left the clicks at their level (%.3f before)" % before)
+        rig.quit()
+    finally:
+        rig.close()
+
 # The toolbar's metronome and autopilot buttons, from the window's top-left corner.
 METRONOME_BUTTON = (456, 46)
 AUTOPILOT_BUTTON = (489, 46)
@@ -2024,6 +2055,7 @@ CHECKS = {
     "TheRecordButtonRecordsTheSoundAndThePictureForAsLongAsItIsOn": check_recording,
     "ATakeDoubleClickedInTheRecordingsOpensItsDetailsWhereItPlaysAndAQuitThereEndsCleanly": check_take_details,
     "ATakesCrossAsksAndTheFirstAnswerDeletesItAndItsFile": check_take_deleted,
+    "TheColumnPanesFilterDraggedToItsLeftTakesTheFirstPadsClicksDown": check_column_filter,
     "ARecordingsFolderThatCannotBeMadeIsSaidAtTheRecordButtonAndNothingIsWritten": check_recording_nowhere,
     "TheAutopilotButtonPlaysThePadsByItselfAndTheMetronomeButtonBeepsOnTheBeats": check_autopilot_and_metronome,
     "ATakeThatCannotBeJoinedKeepsBothFilesAndSaysSoInABoxOnTheScreen": check_unjoined_take,

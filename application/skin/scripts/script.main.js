@@ -3,5 +3,6 @@ function selkirtBodyLoaded() {
     selkirtLightPaneTab(selkirtState.pane);
     selkirtShowGridInUse();
     selkirtShowLinkButtonAsSet();
+    selkirtShowColumnFx(selkirtFxColumn);
     selkirtState.loaded = true;
 }
