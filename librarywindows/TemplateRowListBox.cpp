@@ -231,10 +231,10 @@ juce::Component* TemplateRowListBox::refreshComponentForRow (int row, bool, juce
 
 void TemplateRowListBox::fitToTemplate (maquillage::LayoutComponent& row, bool argumentsChanged)
 {
-    // A row is as wide as the list's rows, whatever width it had when it was built: a list filled before
-    // the layout has sized it builds its first rows with none.
-    // In pixels: a template written "100%" wide would otherwise be 130 per cent of a row that has no parent
-    // to measure against, and what it places against its right would fall off its left.
+    // A row is as wide as the list's rows, whatever width it had when it was built (a list filled before
+    // the layout has sized it builds its first rows with none), and in pixels: a template written "100%"
+    // wide would be that many per cent of nothing, a row having no parent to measure against, and what it
+    // places against its right would fall off its left.
     const auto rowWidth = list.getVisibleRowWidth();
     templateStyle.width = pixels (rowWidth > 0 ? rowWidth : row.getWidth());
     templateStyle.height = pixels (row.getHeight());
