@@ -17,6 +17,9 @@ public:
     /** One loading step of an item. The loading thread. */
     static bool step (Cachable& item) { return item.loadNextChunk(); }
 
+    /** The thread ends before this part of the worker goes (see SharedWorkerThread::stopWorking). */
+    ~SharedCachableLoadingThread() override { stopWorking(); }
+
 private:
     friend class SharedWorkerThread<Cachable, SharedCachableLoadingThread>;
     SharedCachableLoadingThread() = default;

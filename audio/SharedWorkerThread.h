@@ -76,8 +76,9 @@ public:
 protected:
     SharedWorkerThread() : juce::Thread (Derived::threadName) {}
 
-    /** Ends the thread and waits for it. A derived worker with members its steps use calls this from its
-        own destructor, before those members go. Calling it again does nothing more. */
+    /** Ends the thread and waits for it. Every derived worker calls this from its own destructor: a thread
+        just started may still be calling the worker's run, through the object whose destruction changes
+        what it is, and a worker's steps may use its members. Calling it again does nothing more. */
     void stopWorking()
     {
         stopTimer();

@@ -124,3 +124,25 @@ TEST (SharedCachableLoadingThread, RemovingAnItemStopsItsSteps)
     ASSERT_TRUE (testing_support::waitUntil ([&] { return other.steps.load() == 5; }));
     EXPECT_EQ (endless.steps.load(), stepsAtRemoval);
 }
+
+TEST (SharedCachableLoadingThread, AWorkerDeletedAsItsThreadStartsEndsTheThreadBeforeItsOwnPartGoes)
+{
+    using Loader = brio::SharedCachableLoadingThread;
+
+    // As the program's end deletes it: its thread may just be calling into it (ThreadSanitizer sees the
+    // worker's destruction race that call unless the thread has ended first).
+    for (int round = 0; round < 50; ++round)
+    {
+        CountingItem endless (1 << 30);
+        Loader::add (&endless);
+        auto* worker = Loader::getInstanceWithoutCreating();
+        ASSERT_NE (worker, nullptr);
+        delete worker;
+        EXPECT_EQ (Loader::getInstanceWithoutCreating(), nullptr);
+
+        const auto steps = endless.steps.load();
+        EXPECT_FALSE (testing_support::waitUntil ([&] { return endless.steps.load() != steps; },
+                                                  std::chrono::milliseconds (2)))
+            << "the deleted worker still steps its item";
+    }
+}
