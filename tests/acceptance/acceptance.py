@@ -1195,10 +1195,12 @@ def check_autopilot_and_metronome(app):
     rig = Rig(app)
     try:
         window = rig.start_with_pads()
+        # It picks its pads of the first row by chance: two of them may each click once a bar (the pulse and
+        # the accent), so 6 s from the click hold two clicks at least.
         recorder, path = rig.record(6)
         rig.click_at(window, AUTOPILOT_BUTTON)
         heard = clicks_in(rig.recorded(recorder, path))
-        expect(len(heard) >= 4, "the autopilot played %d clicks in 6 s\n%s" % (len(heard), rig.app_output()[-3000:]))
+        expect(len(heard) >= 2, "the autopilot played %d clicks in 6 s\n%s" % (len(heard), rig.app_output()[-3000:]))
 
         # Its stop waits for the next beat and the pads fade out.
         rig.click_at(window, AUTOPILOT_BUTTON)
