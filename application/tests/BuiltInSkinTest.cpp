@@ -510,6 +510,12 @@ struct LoadedSkin
                    : nullptr;
     }
 
+    /** Whether the component lies wholly inside the window. */
+    bool insideTheWindow (juce::Component& shown)
+    {
+        return window.getLocalBounds().contains (window.getLocalArea (&shown, shown.getLocalBounds()));
+    }
+
     control::ControlCenter centre;
     FirstPad pad;
     FirstPad focused{5, "FocusedPad"};
@@ -940,9 +946,7 @@ TEST (BuiltInSkin, ThePadEditorShowsAndSetsTheFocusedPadsPlayModeTranspositionGa
     ASSERT_TRUE (mode != nullptr && transpose != nullptr && gain != nullptr && panning != nullptr);
     for (juce::Component* setting : {(juce::Component*)mode, (juce::Component*)transpose,
                                      (juce::Component*)gain, (juce::Component*)panning})
-        EXPECT_TRUE (skin.window.getLocalBounds().contains (
-            skin.window.getLocalArea (setting, setting->getLocalBounds())))
-            << setting->getName() << " in the smallest window";
+        EXPECT_TRUE (skin.insideTheWindow (*setting)) << setting->getName() << " in the smallest window";
 
     // The settings of the pad in focus, as it posts them.
     auto& focused = skin.focused;
@@ -1036,9 +1040,7 @@ TEST (BuiltInSkin, TheColumnPaneSetsAColumnsBandsSoloAndFilterAndShowsThemAsTheC
     ASSERT_TRUE (high != nullptr && mid != nullptr && low != nullptr && filter != nullptr && solo != nullptr)
         << "the first column's, from the start";
     for (juce::Component* setting : {(juce::Component*)high, (juce::Component*)filter, solo})
-        EXPECT_TRUE (skin.window.getLocalBounds().contains (
-            skin.window.getLocalArea (setting, setting->getLocalBounds())))
-            << setting->getName() << " in the smallest window";
+        EXPECT_TRUE (skin.insideTheWindow (*setting)) << setting->getName() << " in the smallest window";
 
     // What the column posts shows; what is moved reaches it.
     auto& column = skin.mixer.column;

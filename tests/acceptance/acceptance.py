@@ -338,6 +338,14 @@ class Rig:
         self.tool("xdotool", "mousemove", str(x + point[0]), str(y + point[1]), "click", "--repeat", "2",
                   "--delay", "80", "1")
 
+    def drag_at(self, window, start, end):
+        """Presses at the start given from the window's top-left corner, moves through the middle to the end
+        and lets go there."""
+        x, y = self.window_origin(window)
+        self.tool("xdotool", "mousemove", str(x + start[0]), str(y + start[1]), "mousedown", "1",
+                  "mousemove", str(x + (start[0] + end[0]) // 2), str(y + (start[1] + end[1]) // 2),
+                  "mousemove", str(x + end[0]), str(y + end[1]), "mouseup", "1")
+
     def click_pad(self, window, column):
         """Clicks the first pad of the column (0 is the leftmost); answers when it was clicked."""
         return self.click_at(window, (FIRST_PAD[0] + PAD_PITCH * column, FIRST_PAD[1]))
@@ -825,11 +833,8 @@ def check_master_fader(app):
         expect(wait_until(lambda: (shown := meters.drawn()) is not None and shown["the master meters"],
                           2 + 2 * lag, 0.1), "while the first pad plays the master meters show nothing")
         time.sleep(2.5)
-        x, y = rig.window_origin(window)
         dragged = time.monotonic()
-        rig.tool("xdotool", "mousemove", str(x + MASTER_FADER[0]), str(y + MASTER_FADER[1]), "mousedown", "1",
-                 "mousemove", str(x + MASTER_FADER[0]), str(y + (MASTER_FADER[1] + MASTER_FADER_DRAGGED[1]) // 2),
-                 "mousemove", str(x + MASTER_FADER_DRAGGED[0]), str(y + MASTER_FADER_DRAGGED[1]), "mouseup", "1")
+        rig.drag_at(window, MASTER_FADER, MASTER_FADER_DRAGGED)
         samples = rig.recorded(recorder, path)
         rig.quit()
         stored = (rig.home / SETTINGS).read_text()
@@ -994,9 +999,14 @@ def take_listed(rig, window):
     return rows_drawn(rig, window, [FIRST_RECORDING]) == [True]
 
 
+def peak_through(rig, seconds):
+    """The application's loudest sample through the seconds recorded now."""
+    return max(map(abs, rig.recorded(*rig.record(seconds))))
+
+
 def falls_silent(rig):
     """Whether the application's output is silent through a second recorded now."""
-    return max(map(abs, rig.recorded(*rig.record(1)))) < HEARD
+    return peak_through(rig, 1) < HEARD
 
 
 def check_recording(app):
@@ -1153,6 +1163,7 @@ def check_take_deleted(app):
     finally:
         rig.close()
 
+
 # The pane selector's column tab and, in the column pane, its filter slider's thumb at the middle and the
 # slider's left end, from the window's top-left corner.
 COLUMN_PANE_TAB = (619, 82)
@@ -1169,20 +1180,16 @@ def check_column_filter(app):
         rig.click_pad(window, 0)
         expect(wait_until(lambda: len(clicks_in(rig.recorded(*rig.record(1)))) > 0, 10.0, 0.1),
                "the first pad played no click")
-        before = max(map(abs, rig.recorded(*rig.record(2))))
+        before = peak_through(rig, 2)
         rig.click_at(window, COLUMN_PANE_TAB)
         time.sleep(1.0)
-        x, y = rig.window_origin(window)
-        rig.tool("xdotool", "mousemove", str(x + COLUMN_FILTER_THUMB[0]), str(y + COLUMN_FILTER_THUMB[1]),
-                 "mousedown", "1", "mousemove", str(x + (COLUMN_FILTER_THUMB[0] + COLUMN_FILTER_LEFT[0]) // 2),
-                 str(y + COLUMN_FILTER_LEFT[1]), "mousemove", str(x + COLUMN_FILTER_LEFT[0]),
-                 str(y + COLUMN_FILTER_LEFT[1]), "mouseup", "1")
-        after = wait_until(lambda: (peak := max(map(abs, rig.recorded(*rig.record(2))))) < before / 4 and peak,
-                           10.0, 0.1)
+        rig.drag_at(window, COLUMN_FILTER_THUMB, COLUMN_FILTER_LEFT)
+        after = wait_until(lambda: (peak := peak_through(rig, 2)) < before / 4 and peak, 10.0, 0.1)
         expect(after, "the column's filter at its left left the clicks at their level (%.3f before)" % before)
         rig.quit()
     finally:
         rig.close()
+
 
 # The toolbar's metronome and autopilot buttons, from the window's top-left corner.
 METRONOME_BUTTON = (456, 46)
