@@ -1,5 +1,6 @@
 #include "settings/PlaneTransformPropertyEditor.h"
 
+#include "settings/PlaneTransformEditorComponent.h"
 #include "settings/PropertyValue.h"
 
 namespace settings
@@ -15,10 +16,9 @@ bool PlaneTransformPropertyEditor::canEdit ([[maybe_unused]] const PropertyValue
     return true;
 }
 
-std::unique_ptr<juce::Component> PlaneTransformPropertyEditor::createComponent (PropertyValue&) const
+std::unique_ptr<juce::Component> PlaneTransformPropertyEditor::createComponent (PropertyValue& value) const
 {
-    // The component class of this editor is not part of the library yet: a page shows an empty row.
-    return nullptr;
+    return std::make_unique<PlaneTransformEditorComponent> (value);
 }
 
 } // namespace settings
