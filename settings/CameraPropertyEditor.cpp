@@ -1,5 +1,6 @@
 #include "settings/CameraPropertyEditor.h"
 
+#include "settings/CameraPreviewEditorComponent.h"
 #include "settings/PropertyValue.h"
 
 namespace settings
@@ -15,10 +16,9 @@ bool CameraPropertyEditor::canEdit ([[maybe_unused]] const PropertyValue& value)
     return true;
 }
 
-std::unique_ptr<juce::Component> CameraPropertyEditor::createComponent (PropertyValue&) const
+std::unique_ptr<juce::Component> CameraPropertyEditor::createComponent (PropertyValue& value) const
 {
-    // The component class of this editor is not part of the library yet: a page shows an empty row.
-    return nullptr;
+    return std::make_unique<CameraPreviewEditorComponent> (value);
 }
 
 } // namespace settings
