@@ -27,6 +27,7 @@
 #include "skin/layout/LayoutManager.h"
 #include "skin/layout/SkinManager.h"
 #include "skin/tree/DesktopRecords.h"
+#include "videobridge/CameraPreviewBackend.h"
 #include "videobridge/VideoFactory.h"
 #include "movieview/MovieComponent.h"
 
@@ -218,7 +219,10 @@ void ProgramEditor::installStartUpHooks()
     torvane_engine::PackArchives::install();
     torvane_engine::Collection::registerFactory();
     if (features.selkirt)
+    {
         torvane_engine_video::VideoFactory::install();
+        torvane_engine_video::CameraPreviewBackend::install();
+    }
     torvane_engine::StoreServices store;
     store.previewPad = [this]() -> torvane_engine::StorePreviewPad* { return storePreview.get(); };
     store.createMovieView = &torvane_engine::StoreMovieComponent::make;
@@ -260,7 +264,10 @@ void ProgramEditor::removeStartUpHooks()
     torvane_engine::PackDialogs::unregisterWindows();
     torvane_engine::unregisterStoreWindow();
     if (features.selkirt)
+    {
         torvane_engine_video::VideoFactory::uninstall();
+        torvane_engine_video::CameraPreviewBackend::uninstall();
+    }
     hooksInstalled = false;
 }
 
