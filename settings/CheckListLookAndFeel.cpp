@@ -3,7 +3,7 @@
 namespace settings
 {
 
-CheckListLookAndFeel::CheckListLookAndFeel (juce::LookAndFeel_V3& baseLook) : base (baseLook) {}
+CheckListLookAndFeel::CheckListLookAndFeel (juce::LookAndFeel_V3& baseLook) : base (&baseLook) {}
 
 CheckListLookAndFeel::RowLayout CheckListLookAndFeel::layoutRow (int width, int height)
 {
@@ -20,9 +20,9 @@ void CheckListLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButt
                                              bool buttonDown)
 {
     const auto row = layoutRow (button.getWidth(), button.getHeight());
-    base.drawTickBox (g, button, row.tickBox.getX(), row.tickBox.getY(), row.tickBox.getWidth(),
-                      row.tickBox.getHeight(), button.getToggleState(), button.isEnabled(), mouseOver,
-                      buttonDown);
+    base->drawTickBox (g, button, row.tickBox.getX(), row.tickBox.getY(), row.tickBox.getWidth(),
+                       row.tickBox.getHeight(), button.getToggleState(), button.isEnabled(), mouseOver,
+                       buttonDown);
 
     g.setColour (button.findColour (juce::ToggleButton::textColourId, false));
     g.setFont (row.fontHeight);

@@ -13,6 +13,9 @@ public:
     /** A look whose tick boxes the base draws; the base must outlive it. */
     explicit CheckListLookAndFeel (juce::LookAndFeel_V3& base);
 
+    /** Draws the tick boxes with another base from now on; the base must outlive the look. */
+    void setBase (juce::LookAndFeel_V3& newBase) noexcept { base = &newBase; }
+
     /** Draws one row. */
     void drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool mouseOver,
                            bool buttonDown) override;
@@ -29,7 +32,7 @@ public:
     static RowLayout layoutRow (int width, int height);
 
 private:
-    juce::LookAndFeel_V3& base;
+    juce::LookAndFeel_V3* base;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CheckListLookAndFeel)
 };

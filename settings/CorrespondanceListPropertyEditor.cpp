@@ -1,6 +1,9 @@
 #include "settings/CorrespondanceListPropertyEditor.h"
 
+#include "settings/CorrespondanceListComponent.h"
 #include "settings/PropertyValue.h"
+
+#include "foundation/vice/Frame.h"
 
 namespace settings
 {
@@ -15,10 +18,13 @@ bool CorrespondanceListPropertyEditor::canEdit ([[maybe_unused]] const PropertyV
     return true;
 }
 
-std::unique_ptr<juce::Component> CorrespondanceListPropertyEditor::createComponent (PropertyValue&) const
+std::unique_ptr<juce::Component>
+CorrespondanceListPropertyEditor::createComponent (PropertyValue& value) const
 {
-    // The component class of this editor is not part of the library yet: a page shows an empty row.
-    return nullptr;
+    // The frame adopts the list and deletes it with itself.
+    auto frame = std::make_unique<vice::Frame> (new CorrespondanceListComponent (value), "Associations");
+    frame->setSize (540, 380);
+    return frame;
 }
 
 } // namespace settings

@@ -1,6 +1,9 @@
 #include "settings/FilterMaskListPropertyEditor.h"
 
+#include "settings/FilterMaskListComponent.h"
 #include "settings/PropertyValue.h"
+
+#include "foundation/vice/Frame.h"
 
 namespace settings
 {
@@ -15,10 +18,12 @@ bool FilterMaskListPropertyEditor::canEdit ([[maybe_unused]] const PropertyValue
     return true;
 }
 
-std::unique_ptr<juce::Component> FilterMaskListPropertyEditor::createComponent (PropertyValue&) const
+std::unique_ptr<juce::Component> FilterMaskListPropertyEditor::createComponent (PropertyValue& value) const
 {
-    // The component class of this editor is not part of the library yet: a page shows an empty row.
-    return nullptr;
+    // The frame adopts the list and deletes it with itself.
+    auto frame = std::make_unique<vice::Frame> (new FilterMaskListComponent (value), "Active Transitions");
+    frame->setSize (540, 380);
+    return frame;
 }
 
 } // namespace settings
