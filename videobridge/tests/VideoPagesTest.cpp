@@ -6,6 +6,7 @@
 #include "settings/DoublePropertyEditor.h"
 #include "settings/ListPropertyEditor.h"
 #include "settings/ListPropertyEditorComponent.h"
+#include "settings/PlaneTransformEditorComponent.h"
 #include "settings/PlaneTransformPropertyEditor.h"
 #include "settings/PropertyPage.h"
 #include "settings/Setting.h"
@@ -260,6 +261,38 @@ TEST (VideoSettingsPages, TheVideoSettingsAreRowsOfTheirPagesBehindTheirFeatures
     auto plainPicture =
         plain.createPropertyPage ("Video", std::make_unique<settings::PropertyPage>(), "Picture control");
     EXPECT_EQ (plainPicture->getNumProperties(), 0);
+}
+
+TEST (VideoSettingsPages, ThePictureControlPageEditsThePerspectiveInItsTallRow)
+{
+    testing_support::TempDirectory folder;
+    settings::SettingsManager manager;
+    ProductFeatures features;
+    features.selkirt = true;
+    VideoSettings::declare (manager, folder.getFolder(), features);
+    manager.getValue (VideoSettings::kVideoPerspective).setString ("0,0;1.1,-0.1;1,1;0,1");
+
+    auto picture =
+        manager.createPropertyPage ("Video", std::make_unique<settings::PropertyPage>(), "Picture control");
+    picture->setSize (660, 520);
+    settings::PlaneTransformEditorComponent* editor = nullptr;
+    for (auto* child : picture->getChildren())
+        if (auto* found = dynamic_cast<settings::PlaneTransformEditorComponent*> (child))
+            editor = found;
+    ASSERT_NE (editor, nullptr);
+
+    // Its row is the page's width and 200 pixels high: the editor keeps its proportions inside it.
+    EXPECT_EQ (editor->getHeight(), 200);
+    EXPECT_EQ (editor->getWidth(), 360);
+    EXPECT_EQ (editor->getDragger (1).getBounds().getCentre(), juce::Point<int> (252, 60));
+
+    // It edits the live setting the video object reads.
+    const auto now = juce::Time::getCurrentTime();
+    const juce::Point<float> at{180.0f, 10.0f};
+    editor->mouseDoubleClick (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                                juce::ModifierKeys(), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, editor,
+                                                editor, now, at, now, 2, false));
+    EXPECT_EQ (manager.getValue (VideoSettings::kVideoPerspective).getString(), "0,0;1,0;1,1;0,1");
 }
 
 } // namespace video_record_page_test
