@@ -12,6 +12,7 @@ namespace
 {
     const juce::Colour quadColour{0xff4169e1};
     const juce::Colour draggerOutline{0xff006400};
+    constexpr double kFurthestCorner = 1000.0; // in picture widths and heights
 
     /** A number as the stored text writes it: up to ten significant digits, plain from 1e-4 to 1e9, trailing
         zeros dropped. */
@@ -119,9 +120,9 @@ PlaneTransformEditorComponent::~PlaneTransformEditorComponent()
 
 void PlaneTransformEditorComponent::readTransform (const juce::String& text)
 {
-    // What is not a corner (no text, a text of another count of pairs, a pair that is no two numbers)
-    // leaves its handle at home: the editor writes its handles back as soon as it is shown, and a handle
-    // anywhere else would bend the picture the value never bent.
+    // What is not a corner (no text, a text of another count of pairs, a pair that is no two numbers, a
+    // number that is not finite or out of reach) leaves its handle at home: the editor writes its handles
+    // back as soon as it is shown, and a handle anywhere else would bend the picture the value never bent.
     for (auto& corner : draggers)
         corner->position = corner->homePosition;
 
@@ -141,7 +142,11 @@ void PlaneTransformEditorComponent::readTransform (const juce::String& text)
 
         const auto u = parts[0].getDoubleValue(), v = parts[1].getDoubleValue();
 
-        if (!std::isfinite (u) || !std::isfinite (v))
+        // A corner further out than any output reaches is none either: its handle would lie outside what
+        // a component's coordinates can hold.
+        const auto reachable = [] (double x) { return std::isfinite (x) && std::abs (x) <= kFurthestCorner; };
+
+        if (!reachable (u) || !reachable (v))
             continue;
 
         // The stored corner is where the picture's corner goes; the handle shows its reflection through

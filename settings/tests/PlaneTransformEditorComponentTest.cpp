@@ -78,10 +78,12 @@ TEST (PlaneTransformEditorComponent, PlacesEachHandleWhereItsStoredCornerPutsItA
         {"-0.1,-0.1;1,0;1.1,1.1;0,1",
          {{{162, 90}, {405, 75}, {378, 210}, {135, 225}}},
          "-0.1,-0.1;1,0;1.1,1.1;0,1"},
-        // Not corners: the wrong count of pairs, a pair of one or three numbers, a number that is none.
+        // Not corners: the wrong count of pairs, a pair of one or three numbers, a number that is none or out
+        // of reach.
         {"0,0;1,0;1,1", {{{135, 75}, {405, 75}, {405, 225}, {135, 225}}}, identity},
         {"0.4;1,0;1,1,7;0,1", {{{135, 75}, {405, 75}, {405, 225}, {135, 225}}}, identity},
         {"inf,0;1,0;1,1;0,1", {{{135, 75}, {405, 75}, {405, 225}, {135, 225}}}, identity},
+        {"1e9,0;1,0;1,1;0,-1e300", {{{135, 75}, {405, 75}, {405, 225}, {135, 225}}}, identity},
     };
 
     for (const auto& c : cases)
