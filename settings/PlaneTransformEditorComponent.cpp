@@ -2,25 +2,28 @@
 
 #include "settings/PropertyValue.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace settings
 {
 
 namespace
 {
-    const juce::Colour quadColour{0xff4169e1};
-    const juce::Colour draggerOutline{0xff006400};
+    const juce::Colour kQuadColour{0xff4169e1};
+    const juce::Colour kDraggerOutline{0xff006400};
     constexpr double kFurthestCorner = 1000.0; // in picture widths and heights
 
     /** A number as the stored text writes it: up to ten significant digits, plain from 1e-4 to 1e9, trailing
-        zeros dropped. */
+        zeros dropped, and a point for the decimals whatever the process's locale (a comma would split the
+        pair). */
     juce::String formatNumber (double number)
     {
         char text[32];
-        std::snprintf (text, sizeof (text), "%.10g", number + 0.0); // + 0.0: no "-0"
-        return text;
+        const auto end = std::to_chars (text, text + sizeof (text), number + 0.0, // + 0.0: no "-0"
+                                        std::chars_format::general, 10)
+                             .ptr;
+        return juce::String (text, (size_t)(end - text));
     }
 } // namespace
 
@@ -39,7 +42,7 @@ void PlaneTransformEditorComponent::CornerDragger::paint (juce::Graphics& g)
     {
         g.setColour (juce::Colours::white.withAlpha (isMouseOver() ? 0.9f : 0.5f));
         g.fillEllipse (disc);
-        g.setColour (draggerOutline);
+        g.setColour (kDraggerOutline);
         g.drawEllipse (disc, 2.0f);
     }
 
@@ -120,7 +123,7 @@ PlaneTransformEditorComponent::~PlaneTransformEditorComponent()
 
 void PlaneTransformEditorComponent::readTransform (const juce::String& text)
 {
-    // What is not a corner (no text, a text of another count of pairs, a pair that is no two numbers, a
+    // What is not a corner (no text, a text of another count of pairs, a pair of another count of parts, a
     // number that is not finite or out of reach) leaves its handle at home: the editor writes its handles
     // back as soon as it is shown, and a handle anywhere else would bend the picture the value never bent.
     for (auto& corner : draggers)
@@ -140,6 +143,7 @@ void PlaneTransformEditorComponent::readTransform (const juce::String& text)
         if (parts.size() != 2)
             continue;
 
+        // Read as the video output reads them: a part that is no number counts as 0.
         const auto u = parts[0].getDoubleValue(), v = parts[1].getDoubleValue();
 
         // A corner further out than any output reaches is none either: its handle would lie outside what
@@ -207,10 +211,10 @@ void PlaneTransformEditorComponent::paint (juce::Graphics& g)
         quad.lineTo (c[i]);
 
     quad.closeSubPath();
-    g.setColour (quadColour.withAlpha (0.8f));
+    g.setColour (kQuadColour.withAlpha (0.8f));
     g.fillPath (quad);
 
-    g.setColour (quadColour);
+    g.setColour (kQuadColour);
 
     for (size_t i = 0; i < c.size(); ++i)
         g.drawLine ({c[i], c[(i + 1) % c.size()]}, 1.0f);

@@ -54,7 +54,11 @@ public:
     ~PlaneTransformEditorComponent() override;
 
     /** The handles in the order top-left, top-right, bottom-right, bottom-left. */
-    CornerDragger& getDragger (int corner) { return *draggers[(size_t)corner]; }
+    CornerDragger& getDragger (int corner)
+    {
+        jassert (corner >= 0 && corner < (int)draggers.size());
+        return *draggers[(size_t)juce::jlimit (0, (int)draggers.size() - 1, corner)];
+    }
 
     /** The text the handles stand for now. */
     juce::String getTransformText() const;

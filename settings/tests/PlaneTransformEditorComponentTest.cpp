@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 namespace
 {
 using settings::PlaneTransformEditorComponent;
 using settings::PropertyValue;
 
-constexpr const char* identity = "0,0;1,0;1,1;0,1";
+constexpr const char* kIdentity = "0,0;1,0;1,1;0,1";
 
 std::unique_ptr<PlaneTransformEditorComponent> makeEditor (PropertyValue& value)
 {
@@ -73,17 +76,20 @@ TEST (PlaneTransformEditorComponent, PlacesEachHandleWhereItsStoredCornerPutsItA
     // 540 x 300: the reference rectangle runs from (135, 75) to (405, 225). A corner moved out by a tenth
     // of the picture shows its handle moved in by as much (27 px across, 15 px down).
     const Case cases[] = {
-        {identity, {{{135, 75}, {405, 75}, {405, 225}, {135, 225}}}, identity},
-        {"", {{{135, 75}, {405, 75}, {405, 225}, {135, 225}}}, identity},
+        {kIdentity, {{{135, 75}, {405, 75}, {405, 225}, {135, 225}}}, kIdentity},
+        {"", {{{135, 75}, {405, 75}, {405, 225}, {135, 225}}}, kIdentity},
         {"-0.1,-0.1;1,0;1.1,1.1;0,1",
          {{{162, 90}, {405, 75}, {378, 210}, {135, 225}}},
          "-0.1,-0.1;1,0;1.1,1.1;0,1"},
         // Not corners: the wrong count of pairs, a pair of one or three numbers, a number that is none or out
         // of reach.
-        {"0,0;1,0;1,1", {{{135, 75}, {405, 75}, {405, 225}, {135, 225}}}, identity},
-        {"0.4;1,0;1,1,7;0,1", {{{135, 75}, {405, 75}, {405, 225}, {135, 225}}}, identity},
-        {"inf,0;1,0;1,1;0,1", {{{135, 75}, {405, 75}, {405, 225}, {135, 225}}}, identity},
-        {"1e9,0;1,0;1,1;0,-1e300", {{{135, 75}, {405, 75}, {405, 225}, {135, 225}}}, identity},
+        {"0,0;1,0;1,1", {{{135, 75}, {405, 75}, {405, 225}, {135, 225}}}, kIdentity},
+        {"0.4;1,0;1,1,7;0,1", {{{135, 75}, {405, 75}, {405, 225}, {135, 225}}}, kIdentity},
+        {"inf,0;1,0;1,1;0,1", {{{135, 75}, {405, 75}, {405, 225}, {135, 225}}}, kIdentity},
+        {"1e9,0;1,0;1,1;0,-1e300", {{{135, 75}, {405, 75}, {405, 225}, {135, 225}}}, kIdentity},
+        // A part that is no number reads as 0, as the video output reads it: the top-right corner at the
+        // picture's top-left, its handle mirrored out past the editor's right.
+        {"0,0;a,b;1,1;0,1", {{{135, 75}, {675, 75}, {405, 225}, {135, 225}}}, "0,0;0,0;1,1;0,1"},
     };
 
     for (const auto& c : cases)
@@ -105,16 +111,16 @@ TEST (PlaneTransformEditorComponent, PlacesEachHandleWhereItsStoredCornerPutsItA
         for (size_t i = 0; i < written.size(); ++i)
             EXPECT_NEAR (written[i], expected[i], 1e-6) << value.getString();
 
-        if (juce::String (c.writtenBack) == identity)
+        if (juce::String (c.writtenBack) == kIdentity)
         {
-            EXPECT_EQ (value.getString(), identity);
+            EXPECT_EQ (value.getString(), kIdentity);
         }
     }
 }
 
 TEST (PlaneTransformEditorComponent, AHandleDraggedMovesItsCornerTheOtherWayAndStaysInside)
 {
-    PropertyValue value{juce::String (identity)};
+    PropertyValue value{juce::String (kIdentity)};
     auto editor = makeEditor (value);
     ASSERT_NE (editor, nullptr);
 
@@ -145,12 +151,31 @@ TEST (PlaneTransformEditorComponent, AHandleDraggedMovesItsCornerTheOtherWayAndS
     EXPECT_NEAR (corners[4], 2.0 * 1.0 - (525.0 / 540.0 - 0.25) / 0.5, 1e-6);
 }
 
+TEST (PlaneTransformEditorComponent, WritesItsCornersWithAPointWhateverTheLocale)
+{
+    // A process whose numeric locale writes decimal commas (a host may set one) stores the same text.
+    const auto* before = std::setlocale (LC_NUMERIC, nullptr);
+    const std::string saved = before != nullptr ? before : "C";
+    const bool commaLocale = std::setlocale (LC_NUMERIC, "de_DE.UTF-8") != nullptr ||
+                             std::setlocale (LC_NUMERIC, "fr_FR.UTF-8") != nullptr;
+
+    PropertyValue value{juce::String ("-0.25,0;1,0;1,1.5;0,1")};
+    auto editor = makeEditor (value);
+    const auto written = value.getString();
+    std::setlocale (LC_NUMERIC, saved.c_str());
+
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (written, "-0.25,0;1,0;1,1.5;0,1");
+    if (!commaLocale)
+        GTEST_SKIP() << "no locale with a decimal comma is installed; the text is written in the C locale";
+}
+
 TEST (PlaneTransformEditorComponent, ADoubleClickOnTheBackgroundPutsEveryCornerBack)
 {
     PropertyValue value{juce::String ("0.2,0.1;0.9,0;1,1;0,0.8")};
     auto editor = makeEditor (value);
     ASSERT_NE (editor, nullptr);
-    ASSERT_NE (value.getString(), identity);
+    ASSERT_NE (value.getString(), kIdentity);
 
     const auto now = juce::Time::getCurrentTime();
     const juce::Point<float> at{270.0f, 20.0f};
@@ -158,7 +183,7 @@ TEST (PlaneTransformEditorComponent, ADoubleClickOnTheBackgroundPutsEveryCornerB
                                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
                                                 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, editor.get(), editor.get(), now,
                                                 at, now, 2, false));
-    EXPECT_EQ (value.getString(), identity);
+    EXPECT_EQ (value.getString(), kIdentity);
     EXPECT_EQ (centreOf (*editor, 3), juce::Point<int> (135, 225));
 }
 
