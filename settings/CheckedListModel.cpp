@@ -33,6 +33,9 @@ void CheckedListModel::load (const juce::String& text)
     if (root == nullptr)
         return;
 
+    // A row whose transition is the one it showed keeps its check box: a click stores the document,
+    // which comes back here at once, and the box clicked must not be replaced under the pointer.
+    auto previous = std::move (entries);
     entries.clear();
 
     for (const auto* element : root->getChildIterator())
@@ -40,12 +43,17 @@ void CheckedListModel::load (const juce::String& text)
         if (element->isTextElement())
             continue;
 
-        auto& properties = entries.emplace_back().properties;
+        auto& entry = entries.emplace_back();
+        auto& properties = entry.properties;
 
         for (const auto* key : {kNameKey, kUriKey, kIconKey})
             properties.setValue (key, element->getStringAttribute (key));
 
         properties.setValue (kSelectedKey, element->getIntAttribute (kSelectedKey));
+
+        if (const auto index = entries.size() - 1; index < previous.size())
+            if (previous[index].properties.getValue (kNameKey) == properties.getValue (kNameKey))
+                entry.button = previous[index].button;
     }
 }
 

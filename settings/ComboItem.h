@@ -56,6 +56,9 @@ public:
     /** The audio effect's name. */
     const juce::String& getAudioName() const noexcept { return audioName; }
 
+    /** The video effects it chooses among, its own copy. */
+    const std::vector<juce::PropertySet>& getVideoEffects() const noexcept { return videoEffects; }
+
     /** The video effect chooser. */
     juce::ComboBox& getComboBox() noexcept { return comboBox; }
 

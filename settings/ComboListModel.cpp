@@ -2,6 +2,9 @@
 
 #include "foundation/vice/GuardedXmlParser.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace settings
 {
 
@@ -29,6 +32,17 @@ namespace
         }
 
         return effects;
+    }
+
+    bool sameEffects (const std::vector<juce::PropertySet>& a, const std::vector<juce::PropertySet>& b)
+    {
+        return std::equal (
+            a.begin(), a.end(), b.begin(), b.end(),
+            [] (const juce::PropertySet& x, const juce::PropertySet& y)
+            {
+                return x.getValue (ComboItem::kVideoKey) == y.getValue (ComboItem::kVideoKey) &&
+                       x.getValue (ComboItem::kShaderKey) == y.getValue (ComboItem::kShaderKey);
+            });
     }
 
     /** Appends one "effect" element per set to the list, with the attributes named in that order. */
@@ -99,7 +113,11 @@ juce::Component* ComboListModel::refreshComponentForRow (int row, bool, juce::Co
     const auto& association = associations[static_cast<size_t> (row)];
     auto& recorded = rowItems[row];
 
-    if (existing != nullptr && existing == recorded.getComponent())
+    // The row's item serves again only for the same audio effect among the same video effects: one the
+    // document read since (a reset to other defaults) no longer has would store its old name in this row.
+    if (existing != nullptr && existing == recorded.getComponent() &&
+        recorded->getAudioName() == association.getValue (ComboItem::kAudioKey) &&
+        sameEffects (recorded->getVideoEffects(), videoEffects))
     {
         recorded->update (association);
         return existing;

@@ -75,8 +75,27 @@ void FilterMaskListComponent::buttonClicked (juce::Button* button)
 
 void FilterMaskListComponent::visibilityChanged()
 {
-    if (model != nullptr)
-        model->setBaseLook (getLookAndFeel());
+    followLook();
+}
+
+void FilterMaskListComponent::lookAndFeelChanged()
+{
+    followLook();
+}
+
+void FilterMaskListComponent::parentHierarchyChanged()
+{
+    // A page sets its look after the list is made, and a look inherited from a parent changes with it.
+    followLook();
+}
+
+void FilterMaskListComponent::followLook()
+{
+    if (model == nullptr || listBox == nullptr)
+        return;
+
+    model->setBaseLook (getLookAndFeel());
+    listBox->repaint();
 }
 
 void FilterMaskListComponent::resized()

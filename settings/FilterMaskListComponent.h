@@ -35,6 +35,8 @@ public:
 
     /** The check boxes take the component's look as their base again. Message thread only. */
     void visibilityChanged() override;
+    void lookAndFeelChanged() override;
+    void parentHierarchyChanged() override;
 
     /** The list over the buttons' 20-pixel strip, the buttons side by side in its right part. Message
         thread only. */
@@ -52,6 +54,9 @@ public:
     juce::TextButton& getResetButton() noexcept { return *resetButton; }
 
 private:
+    /** The check boxes draw their tick boxes with the look the component has now. */
+    void followLook();
+
     std::unique_ptr<CheckedListModel> model;
     std::unique_ptr<juce::ListBox> listBox;
     std::unique_ptr<juce::TextButton> resetButton;

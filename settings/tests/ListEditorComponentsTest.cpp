@@ -273,6 +273,72 @@ TEST (CorrespondanceListComponent, AValueThatIsNoAssociationDocumentShowsAnEmpty
     }
 }
 
+TEST (CorrespondanceListComponent, ADocumentOfOtherAudioEffectsGivesItsRowsTheirOwnNames)
+{
+    OpenAssociations open;
+    ASSERT_TRUE (open.settle());
+
+    // Other defaults: the first row is another audio effect, whose video effect is another too.
+    open.counted.value.setString (
+        R"(<effects><associations>)"
+        R"(<effect audio="Flanger" video="Glow" videoShaderUri="shaders/glow.glsl"/>)"
+        R"(</associations><allVideoEffects>)"
+        R"(<effect video="Blur" videoShaderUri="shaders/blur.glsl"/>)"
+        R"(<effect video="Glow" videoShaderUri="shaders/glow.glsl"/>)"
+        R"(</allVideoEffects></effects>)");
+    testing_support::drainMessages();
+
+    ASSERT_NE (itemOf (open.list, 0), nullptr);
+    EXPECT_EQ (itemOf (open.list, 0)->getLabel().getText(), "Flanger");
+    EXPECT_EQ (itemOf (open.list, 0)->getComboBox().getText(), "Glow");
+    EXPECT_EQ (outline (open.counted.value.getString()),
+               "effects\n"
+               " associations\n"
+               "  effect audio=Flanger video=Glow videoShaderUri=shaders/glow.glsl\n"
+               " allVideoEffects\n"
+               "  effect video=Blur videoShaderUri=shaders/blur.glsl\n"
+               "  effect video=Glow videoShaderUri=shaders/glow.glsl");
+}
+
+TEST (FilterMaskListComponent, AClickedCheckBoxStaysItsRowsOwnAndTheBoxesDrawWithTheLookTheyAreGiven)
+{
+    /** Counts the tick boxes it draws. */
+    struct CountingLook : juce::LookAndFeel_V3
+    {
+        int tickBoxes = 0;
+        void drawTickBox (juce::Graphics&, juce::Component&, float, float, float, float, bool, bool, bool,
+                          bool) override
+        {
+            ++tickBoxes;
+        }
+    };
+
+    CountingLook look;
+    CountedValue counted (threeTransitions);
+    juce::Component page;
+    settings::FilterMaskListComponent list (counted.value);
+    list.setSize (540, 380);
+    page.addAndMakeVisible (list);
+
+    // A click stores the document, which comes straight back: the box clicked is the one still shown.
+    // (A safe pointer: a box made anew may take the deleted one's address.)
+    juce::Component::SafePointer<juce::ToggleButton> wipe (checkBoxOf (list, 1));
+    ASSERT_NE (wipe.getComponent(), nullptr);
+    ASSERT_TRUE (clickAndWait (*wipe, counted.counter));
+    testing_support::drainMessages();
+    ASSERT_NE (wipe.getComponent(), nullptr);
+    EXPECT_EQ (checkBoxOf (list, 1), wipe.getComponent());
+    EXPECT_TRUE (wipe->getToggleState());
+
+    // The page's look, given after the list was made, draws the tick boxes.
+    page.setLookAndFeel (&look);
+    juce::Image image (juce::Image::ARGB, 540, 30, true);
+    juce::Graphics g (image);
+    checkBoxOf (list, 0)->paintEntireComponent (g, false);
+    EXPECT_GT (look.tickBoxes, 0);
+    page.setLookAndFeel (nullptr);
+}
+
 TEST (FilterMaskListComponent, ShowsTheTransitionsAndStoresACheckedBox)
 {
     CountedValue counted (threeTransitions);

@@ -17,21 +17,29 @@ namespace camera_preview_backend_test
 
 using torvane_engine_video::CameraPreviewBackend;
 
+/** The back end installed for a scope, and removed at its end however the test leaves it. */
+struct InstalledBackend
+{
+    InstalledBackend() { CameraPreviewBackend::install(); }
+    ~InstalledBackend() { CameraPreviewBackend::uninstall(); }
+};
+
 TEST (CameraPreviewBackend, OnceInstalledTheSettingsListTheCaptureDevicesAndAfterwardsNone)
 {
-    CameraPreviewBackend::install();
-    auto* backend = settings::CameraBackend::getInstalled();
-    ASSERT_NE (backend, nullptr);
-    EXPECT_EQ (backend->getAvailableDevices(), video::CameraDevice::getAvailableDevices());
-
-    CameraPreviewBackend::uninstall();
+    video_testing::FakeCaptureBackend capture ({{"Cam A"}});
+    {
+        const InstalledBackend installed;
+        auto* backend = settings::CameraBackend::getInstalled();
+        ASSERT_NE (backend, nullptr);
+        EXPECT_EQ (backend->getAvailableDevices(), juce::StringArray ({"Cam A"}));
+    }
     EXPECT_EQ (settings::CameraBackend::getInstalled(), nullptr);
 }
 
 TEST (CameraPreviewBackend, TheSettingsPreviewShowsTheCaptureDeviceTheValueNames)
 {
     video_testing::FakeCaptureBackend capture ({{"Cam A"}, {"Cam B"}});
-    CameraPreviewBackend::install();
+    const InstalledBackend installed;
     {
         settings::PropertyValue value (1);
         const auto preview = settings::CameraPropertyEditor().createComponent (value);
@@ -59,7 +67,6 @@ TEST (CameraPreviewBackend, TheSettingsPreviewShowsTheCaptureDeviceTheValueNames
     }
     // The preview closed the device with it.
     EXPECT_EQ (capture.getStream (1), nullptr);
-    CameraPreviewBackend::uninstall();
 }
 
 } // namespace camera_preview_backend_test

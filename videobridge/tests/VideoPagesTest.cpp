@@ -286,7 +286,7 @@ TEST (VideoSettingsPages, ThePictureControlPageEditsThePerspectiveInItsTallRow)
     EXPECT_EQ (editor->getWidth(), 360);
     EXPECT_EQ (editor->getDragger (1).getBounds().getCentre(), juce::Point<int> (252, 60));
 
-    // It edits the live setting the video object reads.
+    // It edits the setting's live value.
     const auto now = juce::Time::getCurrentTime();
     const juce::Point<float> at{180.0f, 10.0f};
     editor->mouseDoubleClick (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
