@@ -71,6 +71,9 @@ public:
         has one. Message thread. */
     juce::String describePlace();
 
+    /** The document's title, as its dialogs name it. Message thread. */
+    juce::String getTitle() { return getDocumentTitle(); }
+
 protected:
     ControllerDocument();
 

@@ -14,6 +14,15 @@ namespace control
 namespace
 {
     const juce::String kDocumentPatterns ("*.mappings;*.mappings.xml");
+    const juce::String kDocumentExtension (".mappings");
+
+    /** Where the dialogs start: the user's documents folder, or the home folder where there is none. */
+    juce::File documentsFolder()
+    {
+        const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+        return documents.isDirectory() ? documents
+                                       : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    }
 
     juce::String modelOf (const core::Ref<Controller>& controller)
     {
@@ -164,7 +173,7 @@ void ControllerToolbarImportButton::performAction (const core::Ref<Controller>&,
     auto* firstDocument = first != nullptr ? first->getDocument() : nullptr;
     const int kind = firstDocument != nullptr ? firstDocument->getKind() : -1;
 
-    owner.pickFile (false, "Import Mapping", kDocumentPatterns,
+    owner.pickFile (false, "Import Mapping", kDocumentPatterns, documentsFolder(),
                     [this, kind, &list] (const juce::File& file)
                     {
                         XmlControllerDocument loaded (kind);
@@ -191,25 +200,63 @@ void ControllerToolbarExportButton::performAction (const core::Ref<Controller>& 
     if (document == nullptr)
         return;
 
-    owner.pickFile (true, "Export Mapping", kDocumentPatterns,
-                    [controller, &list, &owner] (const juce::File& file)
-                    {
-                        // The controller may have lost its document while the dialog was up.
-                        auto* exported = controller->getDocument();
-                        if (file == juce::File() || exported == nullptr)
-                            return;
+    // Proposed as the framework's save-as does: the controller's title with the documents' extension.
+    auto name = juce::File::createLegalFileName (document->getTitle());
+    if (name.isEmpty())
+        name = "unnamed";
+    const auto proposed = documentsFolder().getChildFile (name).withFileExtension (kDocumentExtension);
 
-                        // The copy is written under a fresh id; the document keeps its own file, id and
-                        // unsaved changes (a save-as would make the copy its file and forget the changes).
-                        const auto ownId = exported->getId();
-                        exported->setId (list.uniqueId (
-                            ControllerFactory::getInstance().createNewId (exported->getKind(), &list)));
-                        const auto written = exported->writeCopyTo (file);
-                        exported->setId (ownId);
+    owner.pickFile (
+        true, "Export Mapping", kDocumentPatterns, proposed,
+        [controller, &list, &owner] (const juce::File& chosen)
+        {
+            // The controller may have lost its document while the dialog was up.
+            auto* exported = controller->getDocument();
+            if (chosen == juce::File() || exported == nullptr)
+                return;
 
-                        if (written.failed())
-                            owner.tell (TRANS ("Export Mapping"), written.getErrorMessage());
-                    });
+            // A name typed without an extension gets the documents' own, so that the import
+            // dialog lists the copy. The dialog asked before replacing the name it was given;
+            // the name with the extension is asked about here.
+            const auto file =
+                chosen.getFileExtension().isEmpty() ? chosen.withFileExtension (kDocumentExtension) : chosen;
+            if (file != chosen && file.exists())
+            {
+                owner.ask (TRANS ("Export Mapping"),
+                           TRANS ("There's already a file called \"FLNM\".\n\nAre you sure you want to "
+                                  "overwrite it?")
+                               .replace ("FLNM", file.getFullPathName()),
+                           [controller, &list, &owner, file] (bool replace)
+                           {
+                               if (replace)
+                                   writeExport (controller, list, owner, file);
+                           });
+                return;
+            }
+
+            writeExport (controller, list, owner, file);
+        });
+}
+
+void ControllerToolbarExportButton::writeExport (const core::Ref<Controller>& controller,
+                                                 ControllerList& list, ControllerToolbar& owner,
+                                                 const juce::File& file)
+{
+    // The controller may have lost its document while a box was up.
+    auto* exported = controller->getDocument();
+    if (exported == nullptr)
+        return;
+
+    // The copy is written under a fresh id; the document keeps its own file, id and unsaved changes (a
+    // save-as would make the copy its file and forget the changes).
+    const auto ownId = exported->getId();
+    exported->setId (
+        list.uniqueId (ControllerFactory::getInstance().createNewId (exported->getKind(), &list)));
+    const auto written = exported->writeCopyTo (file);
+    exported->setId (ownId);
+
+    if (written.failed())
+        owner.tell (TRANS ("Export Mapping"), written.getErrorMessage());
 }
 
 //==============================================================================
@@ -239,7 +286,7 @@ ControllerToolbar::~ControllerToolbar()
 }
 
 void ControllerToolbar::pickFile (bool forSaving, const juce::String& title, const juce::String& patterns,
-                                  Chosen chosen)
+                                  const juce::File& proposed, Chosen chosen)
 {
     const auto guarded =
         [alive = std::weak_ptr<bool> (token), chosen = std::move (chosen)] (const juce::File& file)
@@ -249,13 +296,12 @@ void ControllerToolbar::pickFile (bool forSaving, const juce::String& title, con
     };
     if (chooseFile)
     {
-        chooseFile (forSaving, title, patterns, guarded);
+        chooseFile (forSaving, title, patterns, proposed, guarded);
         return;
     }
 
     // The chooser is the toolbar's: deleting it takes the dialog down, and the answer comes no more.
-    chooser = std::make_unique<juce::FileChooser> (
-        title, juce::File::getSpecialLocation (juce::File::userDocumentsDirectory), patterns);
+    chooser = std::make_unique<juce::FileChooser> (title, proposed, patterns);
     const int mode = forSaving
                          ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                                juce::FileBrowserComponent::warnAboutOverwriting

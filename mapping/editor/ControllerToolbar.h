@@ -107,6 +107,11 @@ public:
     {
         setEnabled (hasController);
     }
+
+private:
+    /** Writes the controller's copy to the file, telling a failure. */
+    static void writeExport (const core::Ref<Controller>& controller, ControllerList& list,
+                             ControllerToolbar& owner, const juce::File& file);
 };
 
 /** The search field over the six buttons that add, remove, describe, duplicate, import and export the
@@ -120,11 +125,13 @@ public:
     /** Gets the picked file, or the none file when the user cancels. */
     using Chosen = std::function<void (const juce::File& file)>;
 
-    /** Picks a file: to open (false) or to save (true), with the dialog's title and patterns, and returns;
-        chosen is called once the user picked or cancelled. By default the framework's dialogs, launched
-        without a loop of their own and owned by the toolbar (a save warns before overwriting). */
-    using FileFunction = std::function<void (bool forSaving, const juce::String& title,
-                                             const juce::String& patterns, Chosen chosen)>;
+    /** Picks a file: to open (false) or to save (true), with the dialog's title and patterns, starting at
+        the proposed file (a save's proposed name), and returns; chosen is called once the user picked or
+        cancelled. By default the framework's dialogs, launched without a loop of their own and owned by
+        the toolbar (a save warns before overwriting). */
+    using FileFunction =
+        std::function<void (bool forSaving, const juce::String& title, const juce::String& patterns,
+                            const juce::File& proposed, Chosen chosen)>;
 
     /** Asks an OK/Cancel question (title and message) and returns; answered gets true for OK. By default a
         box of the toolbar's own. */
@@ -151,7 +158,8 @@ public:
 
     /** Picks a file through the file function and returns; chosen is never called once the toolbar went
         (a plug-in's host may delete the editor while the dialog is up). Message thread. */
-    void pickFile (bool forSaving, const juce::String& title, const juce::String& patterns, Chosen chosen);
+    void pickFile (bool forSaving, const juce::String& title, const juce::String& patterns,
+                   const juce::File& proposed, Chosen chosen);
 
     /** Asks through the confirm function and returns; answered is never called once the toolbar went.
         Message thread. */

@@ -22,7 +22,7 @@ struct Bar
     editor_testing::Catalogue c;
     core::Ref<editor_testing::MappingEverything> mapping{new editor_testing::MappingEverything (&c.centre)};
     control::ControllersEditor editor{midi.list};
-    juce::File file;
+    juce::File file, proposed;
     bool answer = true;
     juce::String asked;
     int infoWindows = 0;
@@ -31,9 +31,13 @@ struct Bar
     {
         editor.setSize (280, 400);
         auto& toolbar = editor.getToolbar();
-        toolbar.setFileFunction ([this] (bool, const juce::String&, const juce::String&,
-                                         const control::ControllerToolbar::Chosen& chosen)
-                                 { chosen (file); });
+        toolbar.setFileFunction (
+            [this] (bool, const juce::String&, const juce::String&, const juce::File& proposal,
+                    const control::ControllerToolbar::Chosen& chosen)
+            {
+                proposed = proposal;
+                chosen (file);
+            });
         toolbar.setConfirmFunction (
             [this] (const juce::String& title, const juce::String& message,
                     const std::function<void (bool)>& answered)
@@ -221,7 +225,7 @@ TEST (ControllerToolbar, ImportTakesADocumentOfTheListsKindAndAFailedOneAddsNoth
     control::ControllerList empty;
     control::ControllersEditor other (empty);
     other.getToolbar().setControllerMapping (core::Ref<control::ControllerMapping> (b.mapping.get()));
-    other.getToolbar().setFileFunction ([&] (auto&&, auto&&, auto&&, auto&& chosen)
+    other.getToolbar().setFileFunction ([&] (auto&&, auto&&, auto&&, auto&&, auto&& chosen)
                                         { chosen (keyboardFile); });
     other.getToolbar().getButton (4).triggerClick();
     EXPECT_TRUE (testing_support::waitUntil ([&] { return empty.getNumControllers (false) == 1; }));
@@ -254,6 +258,41 @@ TEST (ControllerToolbar, ExportWritesACopyUnderAFreshIdAndTheControllerKeepsItsF
     EXPECT_TRUE (document->hasChangedSinceSaved());
 }
 
+TEST (ControllerToolbar, AnExportProposesTheControllersTitleAndANameTypedBareGetsTheDocumentsExtension)
+{
+    Bar b;
+    const auto folder = b.folders.temp.getFolder();
+    const auto custom = b.bindCustom (folder.getChildFile ("own.mappings"), "43");
+    auto info = custom->getDocument()->getInfo();
+    info.setPropertyValue (control::ControllerInfo::model, "Deck: A/B");
+    custom->getDocument()->setInfo (info);
+
+    // Named after the controller, legal as a file name, with the extension the import dialog lists.
+    b.file = folder.getChildFile ("mine");
+    b.button (5).triggerClick();
+    const auto written = folder.getChildFile ("mine.mappings");
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return written.existsAsFile(); }));
+    EXPECT_EQ (b.proposed.getFileName(),
+               juce::File::createLegalFileName (custom->getDocument()->getTitle()) + ".mappings");
+    EXPECT_FALSE (b.proposed.getFileName().containsAnyOf ("/:"));
+    EXPECT_FALSE (folder.getChildFile ("mine").exists());
+
+    // The name with the extension is taken: asked first, and a refusal writes nothing.
+    written.replaceWithText ("kept");
+    b.answer = false;
+    b.button (5).triggerClick();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return b.asked.isNotEmpty(); }));
+    EXPECT_TRUE (b.asked.startsWith ("Export Mapping: There's already a file called"));
+    EXPECT_EQ (written.loadFileAsString(), "kept");
+
+    b.asked.clear();
+    b.answer = true;
+    b.button (5).triggerClick();
+    ASSERT_TRUE (testing_support::waitUntil ([&] { return written.loadFileAsString() != "kept"; }));
+    control::XmlControllerDocument copy (control::midiController);
+    EXPECT_TRUE (copy.loadFrom (written, false).wasOk());
+}
+
 TEST (ControllerToolbar, AFailedExportIsToldInABoxThatGoesWithTheEditor)
 {
     // A plug-in's host may delete the editor while the box is up.
@@ -265,7 +304,10 @@ TEST (ControllerToolbar, AFailedExportIsToldInABoxThatGoesWithTheEditor)
     auto& toolbar = other->getToolbar();
     toolbar.setControllerMapping (core::Ref<control::ControllerMapping> (b.mapping.get()));
     // A folder cannot be written as a file.
-    toolbar.setFileFunction ([&folder] (auto&&, auto&&, auto&&, auto&& chosen) { chosen (folder); });
+    const auto taken = folder.getChildFile ("taken.mappings");
+    ASSERT_TRUE (taken.createDirectory());
+    ASSERT_TRUE (taken.getChildFile ("inside").replaceWithText ("a folder that is not empty"));
+    toolbar.setFileFunction ([&taken] (auto&&, auto&&, auto&&, auto&&, auto&& chosen) { chosen (taken); });
     toolbar.getButton (5).triggerClick();
     ASSERT_TRUE (testing_support::waitUntil ([&toolbar] { return toolbar.isTelling(); }));
     auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
@@ -414,7 +456,8 @@ TEST (ControllerToolbar, AnEditorDeletedWhileRemoveAsksOrADialogIsUpTakesItDownA
             auto& toolbar = editor->getToolbar();
             toolbar.setControllerMapping (core::Ref<control::ControllerMapping> (b.mapping.get()));
             control::ControllerToolbar::Chosen held;
-            toolbar.setFileFunction ([&held] (auto&&, auto&&, auto&&, auto&& chosen) { held = chosen; });
+            toolbar.setFileFunction ([&held] (auto&&, auto&&, auto&&, auto&&, auto&& chosen)
+                                     { held = chosen; });
 
             toolbar.getButton (c.button).triggerClick();
             const bool box = c.button == 1;
