@@ -126,8 +126,7 @@ void PlaneTransformEditorComponent::readTransform (const juce::String& text)
     // What is not a corner (no text, a text of another count of pairs, a pair of another count of parts, a
     // number that is not finite or out of reach) leaves its handle at home: the editor writes its handles
     // back as soon as it is shown, and a handle anywhere else would bend the picture the value never bent.
-    for (auto& corner : draggers)
-        corner->position = corner->homePosition;
+    putCornersHome();
 
     const auto pairs = juce::StringArray::fromTokens (text, ";", "\"");
 
@@ -165,15 +164,15 @@ void PlaneTransformEditorComponent::readTransform (const juce::String& text)
 juce::String PlaneTransformEditorComponent::getTransformText() const
 {
     const auto& area = referenceArea;
+    const auto inArea = [&area] (juce::Point<float> p)
+    {
+        return juce::Point<float> ((p.x - area.getX()) / area.getWidth(),
+                                   (p.y - area.getY()) / area.getHeight());
+    };
     juce::StringArray pairs;
 
     for (const auto& corner : draggers)
     {
-        const auto inArea = [&] (juce::Point<float> p)
-        {
-            return juce::Point<float> ((p.x - area.getX()) / area.getWidth(),
-                                       (p.y - area.getY()) / area.getHeight());
-        };
         const auto home = inArea (corner->homePosition), at = inArea (corner->position);
         const auto u = 2.0f * home.x - at.x, v = 2.0f * home.y - at.y;
         pairs.add (formatNumber ((double)u) + "," + formatNumber ((double)v));
@@ -193,11 +192,14 @@ void PlaneTransformEditorComponent::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
 
-    const auto w = (float)getWidth(), h = (float)getHeight();
-    const auto x0 = juce::roundToInt (0.25f * w), y0 = juce::roundToInt (0.25f * h);
-    const auto x1 = juce::roundToInt (0.75f * w), y1 = juce::roundToInt (0.75f * h);
+    // The picture's outline: the reference area at the editor's size, its corners rounded.
+    const auto outline =
+        referenceArea.transformedBy (juce::AffineTransform::scale ((float)getWidth(), (float)getHeight()));
     g.setColour (juce::Colours::white);
-    g.drawRect (juce::Rectangle<int>::leftTopRightBottom (x0, y0, x1, y1), 1);
+    g.drawRect (juce::Rectangle<int>::leftTopRightBottom (
+                    juce::roundToInt (outline.getX()), juce::roundToInt (outline.getY()),
+                    juce::roundToInt (outline.getRight()), juce::roundToInt (outline.getBottom())),
+                1);
 
     std::array<juce::Point<float>, 4> c;
 
@@ -245,11 +247,15 @@ void PlaneTransformEditorComponent::childBoundsChanged (juce::Component* child)
     getPropertyValue().setString (getTransformText());
 }
 
-void PlaneTransformEditorComponent::mouseDoubleClick (const juce::MouseEvent&)
+void PlaneTransformEditorComponent::putCornersHome()
 {
     for (auto& corner : draggers)
         corner->position = corner->homePosition;
+}
 
+void PlaneTransformEditorComponent::mouseDoubleClick (const juce::MouseEvent&)
+{
+    putCornersHome();
     resized();
 }
 

@@ -77,6 +77,7 @@ private:
     std::array<std::unique_ptr<CornerDragger>, 4> draggers;
 
     void readTransform (const juce::String& text);
+    void putCornersHome();
     juce::Point<int> centreOf (const CornerDragger& corner) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlaneTransformEditorComponent)
