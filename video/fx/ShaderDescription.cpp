@@ -97,7 +97,10 @@ namespace
         if (type == "float")
             return "uniform float " + input.getName() + ";\n";
         if (type == "bool")
-            return "uniform bool " + input.getName() + ";\n";
+        {
+            const auto flag = ShaderDescription::flagUniformFor (input.getName());
+            return "uniform int " + flag + ";\n#define " + input.getName() + " (" + flag + " != 0)\n";
+        }
         if (type == "color")
         {
             const auto size = numericArraySize (input.getValue());

@@ -27,6 +27,10 @@ public:
         virtual void shaderDescriptionChanged (ShaderDescription* description) = 0;
     };
 
+    /** The uniform that carries a "bool" input's value, an int of 0 or 1: the render system uploads no
+        bool uniform, so the program reads the input's name as a macro over this int. Any thread. */
+    static juce::String flagUniformFor (const juce::String& inputName) { return "selkirt_flag_" + inputName; }
+
     /** One declared input of a shader header. Any thread. */
     class Input
     {

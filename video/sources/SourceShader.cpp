@@ -335,7 +335,8 @@ void SourceShader::setIsfUniforms()
         if (type == "float" && isNumeric (value))
             parameters->setNamedConstant (name, static_cast<float> (static_cast<double> (value)));
         else if (type == "bool" && isNumeric (value))
-            parameters->setNamedConstant (name, static_cast<double> (value) != 0.0 ? 1 : 0);
+            parameters->setNamedConstant (ShaderDescription::flagUniformFor (input.getName()).toStdString(),
+                                          static_cast<double> (value) != 0.0 ? 1 : 0);
         else if (type == "color" && value.isArray())
         {
             const auto* array = value.getArray();

@@ -75,8 +75,10 @@ TEST (ShaderDescription, HeaderInputsBecomeUniformsByTypeAndShape)
     const auto prepared = ShaderDescription::prepare (text, juce::File ("/shaders/fx.glsl"));
     EXPECT_EQ (prepared.kind, ShaderDescription::plainGlsl + ShaderDescription::jsonHeader);
     const auto& source = prepared.source;
+    // A flag is an int the render system can upload, read under the flag's own name.
     EXPECT_TRUE (source.contains (
-        "uniform float amount;\nuniform bool invert;\nuniform vec4 tint;\nuniform vec3 rgb;\n"));
+        "uniform float amount;\nuniform int selkirt_flag_invert;\n"
+        "#define invert (selkirt_flag_invert != 0)\nuniform vec4 tint;\nuniform vec3 rgb;\n"));
     EXPECT_FALSE (source.contains ("lone;"));
     EXPECT_TRUE (source.contains ("texture2D(x, y)"));
     EXPECT_TRUE (source.startsWith ("#define isf_FragNormCoord"));

@@ -253,6 +253,33 @@ TEST (SourceShader, IsfInputsAndBuiltInValuesReachTheProgram)
         }));
 }
 
+TEST (SourceShader, AFlagInputSwitchesTheProgramOnAndOff)
+{
+    // An ISF flag, declared as flags are (no range), as the pad sets it: true or a number.
+    testing_support::TempDirectory folder;
+    const auto isf = writeShader (folder, "flag.glsl",
+                                  "/* {\"INPUTS\": [{\"NAME\": \"lit\", \"TYPE\": \"bool\"}]} */\n"
+                                  "void main() { gl_FragColor = vec4(lit ? 1.0 : 0.0, 0.0, 0.0, 1.0); }\n");
+    video_testing::TaskRenderThread render;
+    ASSERT_TRUE (render.run (
+        [&]
+        {
+            SourceShader source;
+            source.load (isf);
+            source.update (true);
+            EXPECT_EQ (shaderRed (shaderCentre (source)), 0);
+            const juce::var values[] = {true, false, 1.0, 0.0, 1};
+            const int reds[] = {255, 0, 255, 0, 255};
+            for (size_t i = 0; i < std::size (values); ++i)
+            {
+                SCOPED_TRACE (values[i].toString());
+                EXPECT_TRUE (source.setInput ("lit", values[i]));
+                source.update (true);
+                EXPECT_EQ (shaderRed (shaderCentre (source)), reds[i]);
+            }
+        }));
+}
+
 TEST (SourceShader, ShadertoyChannelsBuiltInPicturesAndTheirResolutions)
 {
     testing_support::TempDirectory folder;
