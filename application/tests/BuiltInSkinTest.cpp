@@ -90,7 +90,36 @@ public:
         addControl (new control::NormalMethodValueControl<FirstPad> (this, &FirstPad::getPanning,
                                                                      &FirstPad::setPanning),
                     67, "Panning", "Panning", Direction::inOut);
+        // A generator's shader inputs: what the shader declares, a number as input 1 and a flag as input 2.
+        addControl (new control::StringMethodValueControl<FirstPad> (this, &FirstPad::getDeclared,
+                                                                     &FirstPad::setDeclared),
+                    106, "DeclareISFControls", "DeclareISFControls", Direction::out);
+        addControl (new control::NormalMethodValueControl<FirstPad> (this, &FirstPad::getShaderNumber,
+                                                                     &FirstPad::setShaderNumber),
+                    107, "VideoISFFloatControl1", "Video ISF Float Control 1", Direction::inOut);
+        addControl (new control::LogicMethodValueControl<FirstPad> (this, &FirstPad::getShaderFlag,
+                                                                    &FirstPad::setShaderFlag),
+                    110, "VideoISFBoolControl2", "Video ISF Bool Control 2", Direction::inOut);
     }
+
+    juce::String getDeclared() const
+    {
+        const std::lock_guard held (mediaLock);
+        return declared;
+    }
+    void setDeclared (const juce::String& text)
+    {
+        const std::lock_guard held (mediaLock);
+        declared = text;
+    }
+    double getShaderNumber() const { return shaderNumber.load(); }
+    void setShaderNumber (double value) { shaderNumber = value; }
+    bool getShaderFlag() const { return shaderFlag.load(); }
+    void setShaderFlag (bool value) { shaderFlag = value; }
+
+    juce::String declared = "[]";          // "DeclareISFControls", as the pad posts it
+    std::atomic<double> shaderNumber{0.0}; // "VideoISFFloatControl1"
+    std::atomic<bool> shaderFlag{false};   // "VideoISFBoolControl2"
 
     // The pad editor's settings, written on the thread of the skin's commands.
     int getPlayMode() const { return playMode.load(); }
@@ -973,6 +1002,66 @@ TEST (BuiltInSkin, ThePadEditorShowsAndSetsTheFocusedPadsPlayModeTranspositionGa
     EXPECT_TRUE (testing_support::waitUntil ([&] { return std::abs (focused.gain.load() - 0.8) < 1e-3; }));
     panning->setValue (0.1, juce::sendNotificationSync);
     EXPECT_TRUE (testing_support::waitUntil ([&] { return std::abs (focused.panning.load() - 0.1) < 1e-3; }));
+}
+
+TEST (BuiltInSkin, ThePadEditorShowsAGeneratorsShaderInputsAsItDeclaresThemAndSetsThem)
+{
+    LoadedSkin skin;
+    ASSERT_TRUE (skin.loaded);
+    skin.window.setVisible (true);
+    skin.layout->executeScript ("selectPane('edit')", "check", 0);
+    ASSERT_NE (skin.shownWidget ("editPan"), nullptr);
+    auto& focused = skin.focused;
+    const auto showing = [&] (const juce::String& id)
+    {
+        auto* shown = skin.node (id);
+        return shown != nullptr && shown->getComponent() != nullptr && shown->getComponent()->isShowing();
+    };
+    const juce::StringArray rows{"editShaderFloatRow1", "editShaderBoolRow1",  "editShaderFloatRow2",
+                                 "editShaderBoolRow2",  "editShaderFloatRow3", "editShaderBoolRow3",
+                                 "editShaderFloatRow4", "editShaderBoolRow4"};
+    for (const auto& row : rows)
+        EXPECT_FALSE (showing (row)) << row << " before any shader";
+
+    // A number, a flag and a colour: the pad has controls for the first two kinds only.
+    focused.setDeclared ("[{\"type\": \"float\", \"name\": \"amount\", \"normalValue\": 0.5}, "
+                         "{\"type\": \"bool\", \"name\": \"invert\", \"normalValue\": false}, "
+                         "{\"type\": \"color\", \"name\": \"tint\", \"normalValue\": [1, 0, 0, 1]}]");
+    focused.setShaderNumber (0.25);
+    focused.sendAllStates();
+    auto* amount = dynamic_cast<juce::Slider*> (skin.shownWidget ("editShaderFloat1"));
+    auto* invert =
+        dynamic_cast<maquillage::StylableImageButtonComponent*> (skin.shownWidget ("editShaderBool2"));
+    ASSERT_TRUE (amount != nullptr && invert != nullptr);
+    EXPECT_TRUE (skin.insideTheWindow (*amount) && skin.insideTheWindow (*invert))
+        << "in the smallest window";
+    EXPECT_EQ (skin.node ("editShaderFloatName1")->getText(), "AMOUNT");
+    EXPECT_EQ (skin.node ("editShaderBoolName2")->getText(), "INVERT");
+    for (const auto& row : {"editShaderBoolRow1", "editShaderFloatRow2", "editShaderFloatRow3",
+                            "editShaderBoolRow3", "editShaderFloatRow4", "editShaderBoolRow4"})
+        EXPECT_FALSE (showing (row)) << row;
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return std::abs (amount->getValue() - 0.25) < 1e-3; }));
+
+    // The slider and the switch set the pad's inputs 1 and 2.
+    amount->setValue (0.75, juce::sendNotificationSync);
+    EXPECT_TRUE (
+        testing_support::waitUntil ([&] { return std::abs (focused.shaderNumber.load() - 0.75) < 1e-3; }));
+    skin.click (*invert);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return focused.shaderFlag.load(); }));
+
+    // Another shader with none, and a declaration that is no list, take the rows away.
+    for (const char* declared : {"[]", "{\"type\": \"float\"", "7"})
+    {
+        focused.setDeclared (declared);
+        focused.sendAllStates();
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return !showing ("editShaderFloatRow1"); }))
+            << declared;
+        EXPECT_FALSE (showing ("editShaderBoolRow2")) << declared;
+        focused.setDeclared ("[{\"type\": \"float\", \"name\": \"amount\", \"normalValue\": 0.5}]");
+        focused.sendAllStates();
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return showing ("editShaderFloatRow1"); }))
+            << declared;
+    }
 }
 
 TEST (BuiltInSkin, ADoubleClickOnTheTempoAsksForATempoAndSetsTheOneTyped)
