@@ -13,6 +13,9 @@
 #include <OGRE/OgreRoot.h>
 #include <OGRE/OgreTechnique.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <utility>
 
 namespace video
@@ -180,6 +183,16 @@ void ShaderDescription::Input::setNormalisedValue (const juce::var& normalised)
     }
     const auto lo = static_cast<double> (minimum);
     value = lo + (static_cast<double> (maximum) - lo) * static_cast<double> (normalised);
+}
+
+juce::var ShaderDescription::Input::getNormalisedValue() const
+{
+    if (!isNumber (value) || !isNumber (minimum) || !isNumber (maximum))
+        return value;
+    const auto lo = static_cast<double> (minimum);
+    const auto span = static_cast<double> (maximum) - lo;
+    const auto place = (static_cast<double> (value) - lo) / span;
+    return std::isfinite (place) ? std::clamp (place, 0.0, 1.0) : 0.0;
 }
 
 bool ShaderDescription::Header::parse (const juce::String& text)

@@ -72,6 +72,10 @@ public:
         /** Stores a number mapped from 0..1 onto minimum..maximum; other kinds unchanged. Any thread. */
         void setNormalisedValue (const juce::var& normalised);
 
+        /** The inverse of setNormalisedValue: a number stored in minimum..maximum as its place in 0..1 (0
+            for an empty range), any other value as stored. Any thread. */
+        juce::var getNormalisedValue() const;
+
     private:
         juce::String name, type;
         juce::var defaultValue, minimum, maximum, value;

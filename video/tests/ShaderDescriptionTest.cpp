@@ -61,6 +61,15 @@ TEST (ShaderDescriptionInput, RangesAndNormalisedValuesMapNumbersOnly)
     EXPECT_DOUBLE_EQ (static_cast<double> (knob.getValue()), 1.0);
     knob.setNormalisedValue (true);
     EXPECT_TRUE (knob.getValue().isBool());
+
+    // Back to 0..1: a value inside its range, an integer, one beyond it, an empty range, a flag.
+    const std::pair<Input, double> places[] = {{Input ("a", "float", 1.0, 0, 4), 0.25},
+                                               {Input ("b", "float", 15, 10, 20), 0.5},
+                                               {Input ("c", "float", 30.0, 10, 20), 1.0},
+                                               {Input ("d", "float", 3.0, 3.0, 3.0), 0.0}};
+    for (const auto& [input, place] : places)
+        EXPECT_DOUBLE_EQ (static_cast<double> (input.getNormalisedValue()), place) << input.getName();
+    EXPECT_TRUE (flag.getNormalisedValue().isBool());
 }
 
 TEST (ShaderDescription, HeaderInputsBecomeUniformsByTypeAndShape)

@@ -147,6 +147,18 @@ TEST (VideoSync, AShadersInputsBecomeThePadsControlsInOrder)
     EXPECT_EQ (pad.getShaderInputName (1), "invert");
     EXPECT_TRUE (pad.getDeclaredShaderInputs().contains ("float"));
 
+    // The pad's controls run 0..1: an input's default is its place in its range, whatever kind of number
+    // the header wrote.
+    video::ShaderDescription::Input steps ("steps", "float", 6, 4, 12);
+    video::ShaderDescription::Input flat ("flat", "float", 3.0, 3.0, 3.0);
+    video.declareShaderInputs (2, {speed, invert, steps, flat});
+    const auto declared = juce::JSON::parse (pad.getDeclaredShaderInputs());
+    ASSERT_EQ (declared.size(), 4);
+    EXPECT_DOUBLE_EQ (static_cast<double> (declared[0]["normalValue"]), 0.25);
+    EXPECT_TRUE (declared[1]["normalValue"].isBool());
+    EXPECT_DOUBLE_EQ (static_cast<double> (declared[2]["normalValue"]), 0.25);
+    EXPECT_DOUBLE_EQ (static_cast<double> (declared[3]["normalValue"]), 0.0);
+
     video.declareShaderInputs (9, {speed}); // no pad: nothing
     EXPECT_EQ (pad.getShaderInputName (1), "invert");
 
