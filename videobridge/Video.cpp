@@ -545,8 +545,8 @@ void Video::applyShaderInputs (int slot, const std::vector<video::ShaderDescript
         return;
     std::vector<torvane_engine::Pad::ShaderInput> entries;
     entries.reserve (inputs.size());
+    // The pad's controls are 0..1: its default is the input's value as a place in its range.
     for (const auto& input : inputs)
-        // The pad's controls are 0..1: its default is the input's value as a place in its range.
         entries.push_back ({input.getType(), input.getName(), input.getNormalisedValue()});
     pad->declareShaderInputs (entries);
 }

@@ -1017,50 +1017,77 @@ TEST (BuiltInSkin, ThePadEditorShowsAGeneratorsShaderInputsAsItDeclaresThemAndSe
         auto* shown = skin.node (id);
         return shown != nullptr && shown->getComponent() != nullptr && shown->getComponent()->isShowing();
     };
-    const juce::StringArray rows{"editShaderFloatRow1", "editShaderBoolRow1",  "editShaderFloatRow2",
-                                 "editShaderBoolRow2",  "editShaderFloatRow3", "editShaderBoolRow3",
-                                 "editShaderFloatRow4", "editShaderBoolRow4"};
-    for (const auto& row : rows)
-        EXPECT_FALSE (showing (row)) << row << " before any shader";
+    const auto rowsShown = [&]
+    {
+        juce::StringArray shown;
+        for (int n = 1; n <= 4; ++n)
+            for (const char* kind : {"Float", "Bool"})
+                if (const auto id = "editShader" + juce::String (kind) + "Row" + juce::String (n);
+                    showing (id))
+                    shown.add (id);
+        return shown.joinIntoString (" ");
+    };
+    // What the pad posts when its shader declares its inputs: the declaration, then the inputs' values.
+    const auto declare = [&] (const juce::String& declared)
+    {
+        focused.setDeclared (declared);
+        skin.centre.postState (control::ControlState (
+            control::ControlAddress (control::ControlAddress::controlTag, 5, 1, 0, 106),
+            control::ControlValue (control::ControlValue::stringTag, declared)));
+    };
+    EXPECT_EQ (rowsShown(), "") << "before any shader";
 
     // A number, a flag and a colour: the pad has controls for the first two kinds only.
-    focused.setDeclared ("[{\"type\": \"float\", \"name\": \"amount\", \"normalValue\": 0.5}, "
-                         "{\"type\": \"bool\", \"name\": \"invert\", \"normalValue\": false}, "
-                         "{\"type\": \"color\", \"name\": \"tint\", \"normalValue\": [1, 0, 0, 1]}]");
     focused.setShaderNumber (0.25);
+    focused.setShaderFlag (true);
+    declare ("[{\"type\": \"float\", \"name\": \"amount\", \"normalValue\": 0.5}, "
+             "{\"type\": \"bool\", \"name\": \"invert\", \"normalValue\": false}, "
+             "{\"type\": \"color\", \"name\": \"tint\", \"normalValue\": [1, 0, 0, 1]}]");
     focused.sendAllStates();
     auto* amount = dynamic_cast<juce::Slider*> (skin.shownWidget ("editShaderFloat1"));
     auto* invert =
         dynamic_cast<maquillage::StylableImageButtonComponent*> (skin.shownWidget ("editShaderBool2"));
     ASSERT_TRUE (amount != nullptr && invert != nullptr);
-    EXPECT_TRUE (skin.insideTheWindow (*amount) && skin.insideTheWindow (*invert))
-        << "in the smallest window";
+    EXPECT_EQ (rowsShown(), "editShaderFloatRow1 editShaderBoolRow2");
     EXPECT_EQ (skin.node ("editShaderFloatName1")->getText(), "AMOUNT");
     EXPECT_EQ (skin.node ("editShaderBoolName2")->getText(), "INVERT");
-    for (const auto& row : {"editShaderBoolRow1", "editShaderFloatRow2", "editShaderFloatRow3",
-                            "editShaderBoolRow3", "editShaderFloatRow4", "editShaderBoolRow4"})
-        EXPECT_FALSE (showing (row)) << row;
     EXPECT_TRUE (testing_support::waitUntil ([&] { return std::abs (amount->getValue() - 0.25) < 1e-3; }));
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return invert->getToggleState(); }))
+        << "the flag as posted";
 
     // The slider and the switch set the pad's inputs 1 and 2.
     amount->setValue (0.75, juce::sendNotificationSync);
     EXPECT_TRUE (
         testing_support::waitUntil ([&] { return std::abs (focused.shaderNumber.load() - 0.75) < 1e-3; }));
     skin.click (*invert);
-    EXPECT_TRUE (testing_support::waitUntil ([&] { return focused.shaderFlag.load(); }));
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return !focused.shaderFlag.load(); }));
 
-    // Another shader with none, and a declaration that is no list, take the rows away.
-    for (const char* declared : {"[]", "{\"type\": \"float\"", "7"})
+    // Another shader whose inputs come the other way round: each row shows the kind its input has; with
+    // four, every row and the recording tools below them stay in the smallest window.
+    declare ("[{\"type\": \"bool\", \"name\": \"a\"}, {\"type\": \"float\", \"name\": \"b\"}, "
+             "{\"type\": \"float\", \"name\": \"c\"}, {\"type\": \"bool\", \"name\": \"d\"}]");
+    EXPECT_TRUE (testing_support::waitUntil (
+        [&] {
+            return rowsShown() ==
+                   "editShaderBoolRow1 editShaderFloatRow2 editShaderFloatRow3 editShaderBoolRow4";
+        }))
+        << rowsShown();
+    for (const char* id :
+         {"editShaderBool1", "editShaderFloat2", "editShaderFloat3", "editShaderBool4", "editRecord"})
     {
-        focused.setDeclared (declared);
-        focused.sendAllStates();
-        EXPECT_TRUE (testing_support::waitUntil ([&] { return !showing ("editShaderFloatRow1"); }))
+        auto* shown = skin.shownWidget (id);
+        ASSERT_NE (shown, nullptr) << id;
+        EXPECT_TRUE (skin.insideTheWindow (*shown)) << id << " in the smallest window";
+    }
+
+    // Another shader with none, and declarations that are no list, take the rows away.
+    for (const char* declared : {"[]", "{\"type\": \"float\"", "7", ""})
+    {
+        declare ("[{\"type\": \"float\", \"name\": \"amount\", \"normalValue\": 0.5}]");
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return rowsShown() == "editShaderFloatRow1"; }))
             << declared;
-        EXPECT_FALSE (showing ("editShaderBoolRow2")) << declared;
-        focused.setDeclared ("[{\"type\": \"float\", \"name\": \"amount\", \"normalValue\": 0.5}]");
-        focused.sendAllStates();
-        EXPECT_TRUE (testing_support::waitUntil ([&] { return showing ("editShaderFloatRow1"); }))
-            << declared;
+        declare (declared);
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return rowsShown().isEmpty(); })) << declared;
     }
 }
 

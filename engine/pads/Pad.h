@@ -678,7 +678,8 @@ public:
         juce::String type, name;
         juce::var normalValue;
     };
-    /** Replaces the declared shader inputs and posts them as one line of JSON ("DeclareISFControls"). */
+    /** Replaces the declared shader inputs and posts them as one line of JSON ("DeclareISFControls"), then
+        the inputs' controls with the values they now read. */
     void declareShaderInputs (const std::vector<ShaderInput>& inputs);
     /** The name of the declared input at the index (from 0), "" outside the declared inputs. */
     juce::String getShaderInputName (int index) const;
@@ -817,6 +818,8 @@ private:
     juce::var readGeneratorState() const;
     juce::var shaderValue (int n) const;
     void writeShaderValue (int n, const juce::var& value);
+    /** Posts the four float and four bool shader input controls with what they read (video edition). */
+    void postShaderValues();
     template <typename Value>
     void writeVideo (bool (samples::SampleTrack::*setter) (Value, bool), double value, PadControlId id,
                      double (Pad::*getter)() const);

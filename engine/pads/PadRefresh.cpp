@@ -205,14 +205,7 @@ void Pad::refreshFromRows()
     postLogic (PadControlId::hasAudioSubstitute, hasAudioSubstitute());
     postLogic (PadControlId::isMediaEditable, isMediaEditable());
 
-    if (videoEdition)
-        for (int n = 1; n <= 4; ++n)
-        {
-            postNormal (padControlAt (PadControlId::videoIsfFloatControl1, 2 * (n - 1)),
-                        getShaderFloatValue (n));
-            postLogic (padControlAt (PadControlId::videoIsfBoolControl1, 2 * (n - 1)),
-                       getShaderBoolValue (n));
-        }
+    postShaderValues();
 
     timerCallback (progressTimer);
 }
@@ -231,6 +224,19 @@ void Pad::declareShaderInputs (const std::vector<ShaderInput>& inputs)
         shaderInputs.add (juce::var (object));
     }
     setStringOutput (PadControlId::declareIsfControls, juce::JSON::toString (juce::var (shaderInputs), true));
+    // What the controls read changes with the inputs: before them, every control read 0.
+    postShaderValues();
+}
+
+void Pad::postShaderValues()
+{
+    if (!session.isFeatureEnabled ("Selkirt"))
+        return;
+    for (int n = 1; n <= 4; ++n)
+    {
+        postNormal (padControlAt (PadControlId::videoIsfFloatControl1, 2 * (n - 1)), getShaderFloatValue (n));
+        postLogic (padControlAt (PadControlId::videoIsfBoolControl1, 2 * (n - 1)), getShaderBoolValue (n));
+    }
 }
 
 juce::String Pad::getShaderInputName (int index) const

@@ -247,8 +247,15 @@ TEST (PadSettings, DrumPadsStoreNoQuantizeAndClampTheirChannel)
 TEST (PadSettings, ShaderInputsReadTheirStoredValuesOrTheirDefaults)
 {
     SettingsRig rig (2.0);
+    rig.session.features.add ("Selkirt");
     ASSERT_TRUE (rig.load());
+    rig.outputs.clear();
     rig.pad->declareShaderInputs ({{"float", "a", 0.5}, {"bool", "b", true}});
+    // The controls are posted with what they now read, which before the inputs was 0 for every one.
+    ASSERT_FALSE (rig.posted (PadControlId::videoIsfFloatControl1).empty());
+    EXPECT_DOUBLE_EQ (static_cast<double> (rig.last (PadControlId::videoIsfFloatControl1)), 0.5);
+    EXPECT_TRUE (static_cast<bool> (rig.last (PadControlId::videoIsfBoolControl2)));
+    EXPECT_DOUBLE_EQ (static_cast<double> (rig.last (PadControlId::videoIsfFloatControl3)), 0.0);
     const auto declared = juce::JSON::parse (rig.pad->getDeclaredShaderInputs());
     ASSERT_TRUE (declared.isArray());
     EXPECT_EQ (declared[0]["name"].toString(), "a");

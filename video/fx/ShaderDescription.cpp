@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <utility>
 
 namespace video
@@ -100,10 +99,8 @@ namespace
         if (type == "float")
             return "uniform float " + input.getName() + ";\n";
         if (type == "bool")
-        {
-            const auto flag = ShaderDescription::flagUniformFor (input.getName());
-            return "uniform int " + flag + ";\n#define " + input.getName() + " (" + flag + " != 0)\n";
-        }
+            return "uniform int " + ShaderDescription::flagUniformFor (input.getName()) + ";\nbool " +
+                   input.getName() + ";\n";
         if (type == "color")
         {
             const auto size = numericArraySize (input.getValue());
@@ -262,9 +259,18 @@ ShaderDescription::Prepared ShaderDescription::prepare (const juce::String& text
     if (result.header.isValid())
     {
         source = source.replace ("IMG_PIXEL", "texture2D").replace ("IMG_NORM_PIXEL", "texture2DRect");
-        juce::String uniforms;
+        juce::String uniforms, flags;
         for (const auto& input : result.header.getInputs())
+        {
             uniforms += uniformFor (input);
+            if (input.getType() == "bool")
+                flags += "    " + input.getName() + " = " + flagUniformFor (input.getName()) + " != 0;\n";
+        }
+        // A flag's value comes as an int (the render system uploads no bool uniform): the shader's own main
+        // runs under another name, after one that sets each flag's global from its int.
+        if (flags.isNotEmpty())
+            source = "#define main selkirtIsfMain\n" + source + "\n#undef main\nvoid main()\n{\n" + flags +
+                     "    selkirtIsfMain();\n}\n";
         source = isfPreamble + uniforms + source;
         result.kind += jsonHeader;
     }

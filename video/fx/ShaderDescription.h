@@ -28,7 +28,8 @@ public:
     };
 
     /** The uniform that carries a "bool" input's value, an int of 0 or 1: the render system uploads no
-        bool uniform, so the program reads the input's name as a macro over this int. Any thread. */
+        bool uniform, so the program's global of the input's name is set from this int before the
+        shader's own main runs. Any thread. */
     static juce::String flagUniformFor (const juce::String& inputName) { return "selkirt_flag_" + inputName; }
 
     /** One declared input of a shader header. Any thread. */
@@ -72,8 +73,8 @@ public:
         /** Stores a number mapped from 0..1 onto minimum..maximum; other kinds unchanged. Any thread. */
         void setNormalisedValue (const juce::var& normalised);
 
-        /** The inverse of setNormalisedValue: a number stored in minimum..maximum as its place in 0..1 (0
-            for an empty range), any other value as stored. Any thread. */
+        /** A number's place in minimum..maximum as 0..1, held within 0..1 (0 for an empty range), as the
+            pad's controls show it; any other value as stored. Any thread. */
         juce::var getNormalisedValue() const;
 
     private:

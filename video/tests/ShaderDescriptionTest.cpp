@@ -84,10 +84,12 @@ TEST (ShaderDescription, HeaderInputsBecomeUniformsByTypeAndShape)
     const auto prepared = ShaderDescription::prepare (text, juce::File ("/shaders/fx.glsl"));
     EXPECT_EQ (prepared.kind, ShaderDescription::plainGlsl + ShaderDescription::jsonHeader);
     const auto& source = prepared.source;
-    // A flag is an int the render system can upload, read under the flag's own name.
-    EXPECT_TRUE (source.contains (
-        "uniform float amount;\nuniform int selkirt_flag_invert;\n"
-        "#define invert (selkirt_flag_invert != 0)\nuniform vec4 tint;\nuniform vec3 rgb;\n"));
+    // A flag is an int the render system can upload, copied into a global of the flag's own name before
+    // the shader's main.
+    EXPECT_TRUE (source.contains ("uniform float amount;\nuniform int selkirt_flag_invert;\nbool invert;\n"
+                                  "uniform vec4 tint;\nuniform vec3 rgb;\n"));
+    EXPECT_TRUE (source.endsWith (
+        "void main()\n{\n    invert = selkirt_flag_invert != 0;\n    selkirtIsfMain();\n}\n"));
     EXPECT_FALSE (source.contains ("lone;"));
     EXPECT_TRUE (source.contains ("texture2D(x, y)"));
     EXPECT_TRUE (source.startsWith ("#define isf_FragNormCoord"));

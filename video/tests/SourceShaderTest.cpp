@@ -255,27 +255,43 @@ TEST (SourceShader, IsfInputsAndBuiltInValuesReachTheProgram)
 
 TEST (SourceShader, AFlagInputSwitchesTheProgramOnAndOff)
 {
-    // An ISF flag, declared as flags are (no range), as the pad sets it: true or a number.
+    // An ISF flag, declared as flags are (no range), as the pad sets it: true or a number; read by main,
+    // and by shaders that also give a parameter or a member the flag's name, or run a Shadertoy main.
     testing_support::TempDirectory folder;
-    const auto isf = writeShader (folder, "flag.glsl",
-                                  "/* {\"INPUTS\": [{\"NAME\": \"lit\", \"TYPE\": \"bool\"}]} */\n"
-                                  "void main() { gl_FragColor = vec4(lit ? 1.0 : 0.0, 0.0, 0.0, 1.0); }\n");
+    const juce::String header = "/* {\"INPUTS\": [{\"NAME\": \"lit\", \"TYPE\": \"bool\"}]} */\n";
+    const char* const programs[] = {
+        "void main() { gl_FragColor = vec4(lit ? 1.0 : 0.0, 0.0, 0.0, 1.0); }\n",
+        "float shade(bool lit) { return lit ? 1.0 : 0.0; }\n"
+        "void main() { gl_FragColor = vec4(shade(lit), 0.0, 0.0, 1.0); }\n",
+        "struct Lamp { bool lit; };\n"
+        "void main() { Lamp l; l.lit = lit; gl_FragColor = vec4(l.lit ? 1.0 : 0.0, 0.0, 0.0, 1.0); }\n",
+        "#pragma shadertoy;\n"
+        "void mainImage(out vec4 c, in vec2 p) { c = vec4(lit ? 1.0 : 0.0, 0.0, 0.0, 1.0); }\n"};
+    struct Step
+    {
+        juce::var value;
+        int red;
+    };
+    const Step steps[] = {{true, 255}, {false, 0}, {1.0, 255}, {0.0, 0}, {1, 255}};
     video_testing::TaskRenderThread render;
     ASSERT_TRUE (render.run (
         [&]
         {
-            SourceShader source;
-            source.load (isf);
-            source.update (true);
-            EXPECT_EQ (shaderRed (shaderCentre (source)), 0);
-            const juce::var values[] = {true, false, 1.0, 0.0, 1};
-            const int reds[] = {255, 0, 255, 0, 255};
-            for (size_t i = 0; i < std::size (values); ++i)
+            for (size_t p = 0; p < std::size (programs); ++p)
             {
-                SCOPED_TRACE (values[i].toString());
-                EXPECT_TRUE (source.setInput ("lit", values[i]));
+                SCOPED_TRACE (programs[p]);
+                SourceShader source;
+                source.load (
+                    writeShader (folder, "flag" + juce::String ((int)p) + ".glsl", header + programs[p]));
                 source.update (true);
-                EXPECT_EQ (shaderRed (shaderCentre (source)), reds[i]);
+                EXPECT_EQ (shaderRed (shaderCentre (source)), 0);
+                for (const auto& step : steps)
+                {
+                    SCOPED_TRACE (step.value.toString());
+                    EXPECT_TRUE (source.setInput ("lit", step.value));
+                    source.update (true);
+                    EXPECT_EQ (shaderRed (shaderCentre (source)), step.red);
+                }
             }
         }));
 }

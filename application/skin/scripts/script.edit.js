@@ -20,11 +20,15 @@ function selkirtShaderInputsOf(declared) {
 
 function selkirtShowShaderRow(n, input) {
     var type = input !== null && typeof input === "object" ? String(input.type) : "";
-    if (type !== "float" && type !== "bool")
-        type = "none";
-    else
-        getComponent(type === "float" ? "editShaderFloatName" + n : "editShaderBoolName" + n).text =
-            String(input.name).toUpperCase();
+    if (type !== "float" && type !== "bool") {
+        switchCase("editShader" + n, "none");
+        return;
+    }
+    // A long name is cut to the label's width; its tooltip gives it whole.
+    var name = typeof input.name === "string" ? input.name : "";
+    var label = getComponent(type === "float" ? "editShaderFloatName" + n : "editShaderBoolName" + n);
+    label.text = name.toUpperCase();
+    label.tooltip = name;
     switchCase("editShader" + n, type);
 }
 
