@@ -404,7 +404,7 @@ bool Core::checkOpenGl()
                         }
                         if (version.first >= 2)
                         {
-                            root->renderOneFrame();
+                            renderFrame();
                             return true;
                         }
                         std::cerr << "Unsupported OpenGL Version (" << version.first << "." << version.second
@@ -497,6 +497,14 @@ void Core::applyPendingResize()
     clearResized();
 }
 
+void Core::renderFrame()
+{
+    root->renderOneFrame();
+    // What the next pass makes (a shader's texture, an effect stage at a new size) belongs with the
+    // first output's context, not with the window drawn last.
+    renderTree->makeMainContextCurrent();
+}
+
 void Core::renderFrames (int count)
 {
     for (int i = 0; i < count && !threadShouldExit(); ++i)
@@ -506,7 +514,7 @@ void Core::renderFrames (int count)
                      const juce::ScopedLock frame (getResizeMutex());
                      applyPendingResize();
                      renderTree->renderNeeded();
-                     root->renderOneFrame();
+                     renderFrame();
                      processMessages();
                      return true;
                  });
@@ -538,7 +546,7 @@ bool Core::renderPass (bool& resized)
     const auto sources = renderTree->update (redraw);
     if (!(resized || audio || sources || changed || redraw))
         return false;
-    root->renderOneFrame();
+    renderFrame();
     renderTree->clearRedrawRequest();
     resized = false;
     return true;

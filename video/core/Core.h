@@ -208,6 +208,7 @@ private:
     void replayPendingLoads();
     bool checkOpenGl();
     void renderFrames (int count);
+    void renderFrame();
     void renderLoop();
     bool renderPass (bool& resized);
     void applyPendingResize();

@@ -194,6 +194,21 @@ bool SamplerCoreRenderTree::createOutputWindows()
     return true;
 }
 
+void SamplerCoreRenderTree::makeMainContextCurrent()
+{
+    if (root == nullptr || root->getRenderSystem() == nullptr)
+        return;
+    Ogre::RenderTarget* first = hiddenWindow;
+    for (const auto& output : outputs)
+        if (output.window != nullptr)
+        {
+            first = output.window;
+            break;
+        }
+    if (first != nullptr)
+        root->getRenderSystem()->_setRenderTarget (first);
+}
+
 bool SamplerCoreRenderTree::createScenes()
 {
     if (root == nullptr)

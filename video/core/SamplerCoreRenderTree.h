@@ -135,6 +135,11 @@ public:
         shared with clients. Render thread. */
     bool renderNeeded();
 
+    /** Makes the first output's GL context current again (the hidden window's without outputs). A frame
+        leaves current the context of the window it drew last; what is made between frames (render
+        textures, their framebuffers) must be made in the context they are drawn with. Render thread. */
+    void makeMainContextCurrent();
+
     /** Whether the product offers screen sharing (the session's feature "VideoScreenSharing"); off until
         set. Message thread, before a start. */
     void setScreenSharingFeature (bool offered) noexcept { screenSharingFeature.store (offered); }

@@ -37,6 +37,8 @@
 #include "datasources/DataSource.h"
 #include "datasources/DataSourceRegistry.h"
 
+#include <OGRE/OgreRenderTargetListener.h>
+#include <OGRE/OgreRenderWindow.h>
 #include <OGRE/OgreGpuProgramParams.h>
 #include <OGRE/OgreHighLevelGpuProgram.h>
 #include <OGRE/OgreHighLevelGpuProgramManager.h>
@@ -58,6 +60,8 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+
+#include <dlfcn.h>
 
 namespace render_tree_test
 {
@@ -2241,6 +2245,51 @@ private:
 };
 
 } // namespace render_tree_shader_test
+
+TEST_F (RenderTreeTest, BetweenFramesTheFirstOutputsContextIsCurrent)
+{
+    // What a pass makes between its frames (a generator's texture, an effect stage at a new size) is made
+    // in the context current then. Left in the context of the window drawn last (the preview), an effect
+    // stage made there was drawn from the first output's context, which crashed the GL driver when the
+    // Video page's generator resolution changed while a generator played.
+    using CurrentContext = void* (*)();
+    auto* gl = dlopen ("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    ASSERT_NE (gl, nullptr);
+    const auto current = reinterpret_cast<CurrentContext> (dlsym (gl, "glXGetCurrentContext"));
+    ASSERT_NE (current, nullptr);
+    struct DrawnWith : Ogre::RenderTargetListener
+    {
+        explicit DrawnWith (CurrentContext get) : context (get) {}
+        void postViewportUpdate (const Ogre::RenderTargetViewportEvent&) override { last = context(); }
+        CurrentContext context;
+        std::atomic<void*> last{nullptr};
+    };
+    DrawnWith first (current), second (current);
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            tree.getWindow (0)->addListener (&first);
+            tree.getWindow (1)->addListener (&second);
+        });
+    post (ControlMessage (-1, video::MessageId::SetAlpha, 0.5f)); // something to draw
+    ASSERT_TRUE (eventually (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            tree.requestRedraw();
+            return first.last.load() != nullptr && second.last.load() != nullptr;
+        }));
+    EXPECT_NE (first.last.load(), second.last.load()) << "each output draws in a context of its own";
+    void* between = nullptr;
+    run ([&] (video::SamplerCoreRenderTree&) { between = current(); });
+    EXPECT_EQ (between, first.last.load());
+    run (
+        [&] (video::SamplerCoreRenderTree& tree)
+        {
+            tree.getWindow (0)->removeListener (&first);
+            tree.getWindow (1)->removeListener (&second);
+        });
+    dlclose (gl);
+}
 
 TEST_F (RenderTreeTest, AShaderSlotDeclaresItsInputsAndItsColumnFollowsEveryNewTexture)
 {
