@@ -5,6 +5,7 @@
 #include "engine/import/ImportSession.h"
 #include "engine/settings/TorvaneSettingsProvider.h"
 #include "foundation/sys/DesktopOpener.h"
+#include "foundation/vice/FileChoosers.h"
 #include "packs/Collection.h"
 #include "program/ApplicationExecutableFile.h"
 #include "program/OwnedAlerts.h"
@@ -90,9 +91,9 @@ ContentInstaller::Dialogs ContentInstaller::Dialogs::standard()
     {
         // Without a folder of its own the chooser would open in the working folder, which the program has
         // moved to its binaries: it opens in the user's home.
-        owned->chooser = std::make_unique<juce::FileChooser> (
-            TRANS ("Import Pack/Sample"), juce::File::getSpecialLocation (juce::File::userHomeDirectory),
-            "*.*");
+        owned->chooser =
+            vice::makeFileChooser (TRANS ("Import Pack/Sample"),
+                                   juce::File::getSpecialLocation (juce::File::userHomeDirectory), "*.*");
         // Deleting the chooser takes it down without calling back.
         owned->chooser->launchAsync (juce::FileBrowserComponent::openMode |
                                          juce::FileBrowserComponent::canSelectFiles |

@@ -5,6 +5,7 @@
 #include "librarywindows/PackSessionCreation.h"
 #include "librarywindows/PackSizeMenu.h"
 
+#include "foundation/vice/FileChoosers.h"
 #include "library/Collection.h"
 #include "library/Database.h"
 #include "library/LibraryEnvironment.h"
@@ -436,9 +437,9 @@ void PackDetails::chooseArtwork()
 
     // A plug-in's host may delete the dialog while the chooser is up: deleting the chooser takes it down
     // without calling back.
-    fileChooser = std::make_unique<juce::FileChooser> (
-        "Please select a new recording artwork",
-        juce::File::getSpecialLocation (juce::File::userPicturesDirectory), "*.png;*.jpg");
+    fileChooser = vice::makeFileChooser ("Please select a new recording artwork",
+                                         juce::File::getSpecialLocation (juce::File::userPicturesDirectory),
+                                         "*.png;*.jpg");
     fileChooser->launchAsync (
         juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
         [this] (const juce::FileChooser& chooser) { artworkChosen (chooser.getResult()); });

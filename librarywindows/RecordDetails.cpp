@@ -5,6 +5,7 @@
 
 #include "engine/pads/PreviewPad.h"
 #include "foundation/sys/DesktopOpener.h"
+#include "foundation/vice/FileChoosers.h"
 #include "foundation/vice/FileUtilities.h"
 #include "library/Collection.h"
 #include "library/Database.h"
@@ -369,8 +370,7 @@ void RecordDetails::chooseFile (const FileChooser& replacement, const juce::Stri
 
     // A plug-in's host may delete the dialog while the chooser is up: deleting the chooser takes it down
     // without calling back.
-    fileChooser =
-        std::make_unique<juce::FileChooser> (title, juce::File::getSpecialLocation (folder), patterns);
+    fileChooser = vice::makeFileChooser (title, juce::File::getSpecialLocation (folder), patterns);
     fileChooser->launchAsync (
         juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
         [chosen = std::move (chosen)] (const juce::FileChooser& chooser) { chosen (chooser.getResult()); });

@@ -19,6 +19,7 @@
 #include "engine/import/ImportSession.h"
 #include "engine/session/UserProductId.h"
 #include "foundation/sys/DesktopOpener.h"
+#include "foundation/vice/FileChoosers.h"
 #include "library/Collection.h"
 #include "library/LibraryEnvironment.h"
 #include "library/SamplePack.h"
@@ -787,8 +788,7 @@ void Collection::chooseExportArchive (int packId, ImportRequest request)
         return;
     }
 
-    saveChooser =
-        std::make_unique<juce::FileChooser> (TRANS ("Please choose save path"), proposed, "*" + extension);
+    saveChooser = vice::makeFileChooser (TRANS ("Please choose save path"), proposed, "*" + extension);
     saveChooser->launchAsync (
         juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
             juce::FileBrowserComponent::warnAboutOverwriting,

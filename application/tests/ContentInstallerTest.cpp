@@ -696,12 +696,15 @@ TEST (ContentInstaller, FilesOpenedWhileOneIsAskedAboutAreAskedAboutInTurn)
                torvane_engine::Collection::splitPaths (rig.collection.calls[0].paths)[0]);
 }
 
-TEST (ContentInstaller, TheStandardImportChooserOpensWithoutWaitingAndItsCancelChoosesNothing)
+TEST (ContentInstaller, TheStandardImportChooserOpensWithoutWaitingOrForkingAndItsCancelChoosesNothing)
 {
+    // A fork of the program would hold its audio thread up while a musician plays (a drop-out).
+    const auto forksBefore = testing_support::forksOfProcess();
     const auto dialogs = ContentInstaller::Dialogs::standard();
     std::optional<juce::Array<juce::File>> chosen;
     dialogs.chooseImportFiles ([&chosen] (juce::Array<juce::File> files) { chosen = files; });
     EXPECT_FALSE (chosen.has_value());
+    EXPECT_EQ (forksBefore, testing_support::forksOfProcess());
     auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
     ASSERT_NE (nullptr, box);
     EXPECT_EQ ("Import Pack/Sample", box->getName());

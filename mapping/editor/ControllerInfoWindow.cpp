@@ -1,5 +1,7 @@
 #include "mapping/editor/ControllerInfoWindow.h"
 
+#include "foundation/vice/FileChoosers.h"
+
 namespace control
 {
 
@@ -92,9 +94,9 @@ void ControllerIconEditor::buttonClicked (juce::Button*)
 {
     // The chooser is the editor's: deleting the editor (a plug-in's host may delete the window) takes the
     // dialog down, and no answer comes back.
-    chooser = std::make_unique<juce::FileChooser> (
-        "Set Mapping Icon", juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
-        "*.jpg;*.png;*.gif");
+    chooser = vice::makeFileChooser ("Set Mapping Icon",
+                                     juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
+                                     "*.jpg;*.png;*.gif");
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [this] (const juce::FileChooser& closed)
                           {

@@ -7,6 +7,7 @@
 #include "control/ControllerInfo.h"
 #include "control/CopyName.h"
 #include "control/XmlControllerDocument.h"
+#include "foundation/vice/FileChoosers.h"
 
 namespace control
 {
@@ -301,7 +302,7 @@ void ControllerToolbar::pickFile (bool forSaving, const juce::String& title, con
     }
 
     // The chooser is the toolbar's: deleting it takes the dialog down, and the answer comes no more.
-    chooser = std::make_unique<juce::FileChooser> (title, proposed, patterns);
+    chooser = vice::makeFileChooser (title, proposed, patterns);
     const int mode = forSaving
                          ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                                juce::FileBrowserComponent::warnAboutOverwriting

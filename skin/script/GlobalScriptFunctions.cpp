@@ -13,6 +13,7 @@
 #include "settings/SettingsManager.h"
 #include "datasources/DataSource.h"
 #include "datasources/DataSourceRegistry.h"
+#include "foundation/vice/FileChoosers.h"
 
 #include <atomic>
 
@@ -266,8 +267,8 @@ namespace
                 const auto parent = juce::File::isAbsolutePath (initial)
                                         ? juce::File (initial).getParentDirectory()
                                         : juce::File();
-                *chooser = std::make_unique<juce::FileChooser> (
-                    juce::translate (title), parent.isDirectory() ? parent : home, patterns, false);
+                *chooser = vice::makeFileChooser (juce::translate (title),
+                                                  parent.isDirectory() ? parent : home, patterns);
                 (*chooser)->launchAsync (
                     juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                     [answer] (const juce::FileChooser& closed)

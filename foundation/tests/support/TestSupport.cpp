@@ -56,6 +56,14 @@ long allocationsInProcess() noexcept
     return processAllocations.load (std::memory_order_relaxed);
 }
 
+long forksOfProcess() noexcept
+{
+    static std::atomic<long> forks{0};
+    static const bool counting =
+        pthread_atfork ([] { forks.fetch_add (1, std::memory_order_relaxed); }, nullptr, nullptr) == 0;
+    return counting ? forks.load (std::memory_order_relaxed) : -1;
+}
+
 void noteMutexLock() noexcept
 {
     ++threadMutexLocks;

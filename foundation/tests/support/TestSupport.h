@@ -123,6 +123,10 @@ long allocationsOnThisThread() noexcept;
 /** Allocations made on every thread of the process since it started. */
 long allocationsInProcess() noexcept;
 
+/** Forks of the process (fork, which copies it; posix_spawn and vfork do not) since the first call. Any
+    thread. */
+long forksOfProcess() noexcept;
+
 /** Waiting mutex locks (pthread_mutex_lock; tries are not counted) taken by the calling thread since it
     started; always 0 where countsMutexLocks is false. */
 long mutexLocksOnThisThread() noexcept;
