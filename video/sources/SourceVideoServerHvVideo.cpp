@@ -17,6 +17,10 @@ namespace
     // Sizes a picture may have before anything is allocated for it.
     constexpr int kMaxHeight = 1200;
     constexpr int kMaxWidth = 8192;
+    // A sampler slot's frame memory holds two 1920 x 1080 pictures, and its pool decodes ahead only when
+    // two pictures fit: a larger one (a 4K, a 1920 x 1200 or an ultra-wide clip) would never be shown. Such
+    // a picture is scaled down to that many pixels, keeping its shape.
+    constexpr double kMaxPixels = 1920.0 * 1080.0;
     constexpr int kMaxStreamDimension = 16384;
 
     void silentLog (void*, int, const char*, va_list) {}
@@ -400,6 +404,20 @@ bool SourceVideoServerHvVideo::readStreamProperties()
     }
     if (w <= 0 || w > kMaxWidth)
         return false;
+    if ((double)w * (double)h > kMaxPixels)
+    {
+        // From the stream's own size, so that a 3840 x 2160 clip comes at 1920 x 1080 exactly.
+        const auto scale = std::sqrt (kMaxPixels / ((double)streamWidth * (double)streamHeight));
+        w = std::max (1, (int)((double)streamWidth * scale + 1.0e-9));
+        h = std::max (1, (int)((double)streamHeight * scale + 1.0e-9));
+        while ((double)w * (double)h > kMaxPixels)
+        {
+            if (w > h)
+                --w;
+            else
+                --h;
+        }
+    }
     width = w;
     height = h;
     sourcePixelFormat = codec->pix_fmt;

@@ -13,7 +13,8 @@ class MediaFileInput;
 
 /** The FFmpeg decoding server. Files are read through our own I/O over the file alone: FFmpeg may open no
     other file or URL on their behalf, and only the demuxers of the video formats we play (and of MP4/AAC
-    audio) may take them. Pictures higher than 1200 lines are scaled down to 1200 lines. */
+    audio) may take them. Pictures higher than 1200 lines are scaled down to 1200 lines, and pictures of more
+    pixels than 1920 x 1080 then down to that many, so that two fit in a sampler slot's frame memory. */
 class SourceVideoServerHvVideo : public SourceVideoServer
 {
 public:

@@ -121,6 +121,19 @@ TEST (SourceVideoClientThreaded, PlayingOncePastTheEndFillsTransparentBlackUntil
     EXPECT_FALSE (test.client->isEnded());
 }
 
+// Two of its pictures fit in the slot's memory only once the server has made them smaller: as they came,
+// the pool would have room to decode none ahead, and the slot would stay black.
+TEST (SourceVideoClientThreaded, AClipWhosePicturesAreTooLargeForTwoInTheSlotShowsItsFrames)
+{
+    const testing_support::TempDirectory folder;
+    const auto file = folder.file ("wide.mp4");
+    ASSERT_TRUE (video_testing::makeIndexClip (file, 0.6, "1920x1200"));
+    TestClient test;
+    ASSERT_TRUE (test.openAndLoad (file));
+    EXPECT_TRUE (test.showsFrameFor (0.0));
+    EXPECT_TRUE (test.showsFrameFor (10 * kThreadedPeriodMs));
+}
+
 TEST (SourceVideoClientThreaded, LoopingAndWindowedPositionsMapIntoTheFile)
 {
     ASSERT_TRUE (clientClips().made);

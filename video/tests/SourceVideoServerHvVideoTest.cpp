@@ -164,6 +164,37 @@ TEST_F (SourceVideoServerHvVideoTest, PicturesWhoseRowsTheScalerOverrunsLeaveThe
     }
 }
 
+// A slot's pool decodes ahead only when two pictures fit in its frame memory (two of 1920 x 1080).
+TEST_F (SourceVideoServerHvVideoTest, PicturesOfMorePixelsThan1920By1080AreScaledToThatManyKeepingTheirShape)
+{
+    struct Case
+    {
+        const char* size;
+        int width, height;
+    };
+    const Case cases[] = {{"3840x2160", 1920, 1080},
+                          {"1920x1200", 1821, 1138},
+                          {"2560x1080", 2217, 935},
+                          {"1920x1080", 1920, 1080},
+                          {"1080x1920", 675, 1200}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.size);
+        const auto file =
+            clip (juce::String (c.size) + ".mp4", c.size, 25, 0.12, {"-c:v", "mpeg4", "-q:v", "5"});
+        SourceVideoServerHvVideo server;
+        ASSERT_TRUE (server.open (file.getFullPathName(), false));
+        EXPECT_EQ (server.getWidth(), c.width);
+        EXPECT_EQ (server.getHeight(), c.height);
+        EXPECT_EQ (server.getFrameByteSize(), c.width * c.height * 4);
+
+        ClientLists lists (server.getFrameByteSize());
+        server.seek (false, 0.0);
+        server.decodeFrames (&lists.cache, false, 2, false, 0, nullptr);
+        EXPECT_EQ (lists.cache.countFrames (0, true), 2);
+    }
+}
+
 TEST_F (SourceVideoServerHvVideoTest, PicturesTallerThan1200LinesAreScaledTo1200)
 {
     const auto file = clip ("tall.mp4", "1920x1440", 25, 0.2, {"-c:v", "mpeg4", "-q:v", "5"});

@@ -36,11 +36,11 @@ struct TemporaryClip
 
 /** A 64 x 48 clip at 25 fps without B-frames whose frame n is one colour telling n: red (n mod 10) x 25,
     green (n / 10) x 25. */
-inline bool makeIndexClip (const juce::File& file, double seconds)
+inline bool makeIndexClip (const juce::File& file, double seconds, const juce::String& size = "64x48")
 {
-    return runFfmpeg ({"-f", "lavfi", "-i", "color=c=black:s=64x48:r=25:d=" + juce::String (seconds), "-vf",
-                       "format=rgb24,geq=r='mod(N\\,10)*25':g='floor(N/10)*25':b=0", "-c:v", "libx264", "-bf",
-                       "0", "-g", "25", "-qp", "0", "-pix_fmt", "yuv420p", file.getFullPathName()});
+    return runFfmpeg ({"-f", "lavfi", "-i", "color=c=black:s=" + size + ":r=25:d=" + juce::String (seconds),
+                       "-vf", "format=rgb24,geq=r='mod(N\\,10)*25':g='floor(N/10)*25':b=0", "-c:v", "libx264",
+                       "-bf", "0", "-g", "25", "-qp", "0", "-pix_fmt", "yuv420p", file.getFullPathName()});
 }
 
 /** The frame number a BGRA picture of an index clip shows (its first pixel), -1 for black or none. */
