@@ -5,6 +5,7 @@
 #include "control/ControlCenter.h"
 
 #include "foundation/vice/TimerDelay.h"
+#include "foundation/vice/WebLinkButton.h"
 
 #include <algorithm>
 
@@ -100,7 +101,7 @@ MidiSetupComponent::MidiSetupComponent()
     if (auto* centre = setup.getControlCenter())
         centre->enableTakeOver();
 
-    helpLink = std::make_unique<juce::HyperlinkButton>();
+    helpLink = std::make_unique<vice::WebLinkButton>();
     addChildComponent (*helpLink);
 
     rebuildTabs (true);
@@ -344,7 +345,7 @@ void MidiSetupComponent::refreshHelpLink()
     const bool visible = helpLink != nullptr && helpLink->isVisible();
     if (helpLink != nullptr)
         removeChildComponent (helpLink.get());
-    helpLink = std::make_unique<juce::HyperlinkButton> (juce::translate (helpLinkText), helpLinkUrl);
+    helpLink = std::make_unique<vice::WebLinkButton> (juce::translate (helpLinkText), helpLinkUrl);
     addChildComponent (*helpLink);
     helpLink->setVisible (visible);
     placeHelpLink();

@@ -5,6 +5,8 @@
 #include "sharing/SoundcloudUpload.h"
 #include "sharing/UploadDetailsForm.h"
 
+#include "foundation/vice/WebLinkButton.h"
+
 #include <juce_events/juce_events.h>
 
 namespace remote_media
@@ -38,7 +40,7 @@ protected:
 private:
     SoundcloudUploadDetails& soundcloudDetails;
     juce::ToggleButton commentsToggle;
-    juce::HyperlinkButton connectionsLink;
+    vice::WebLinkButton connectionsLink;
 };
 
 /** SoundCloud: its login, the details form, the upload task, and the tracks of the account, the genre

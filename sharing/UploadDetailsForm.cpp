@@ -3,6 +3,8 @@
 #include "sharing/ModalDialogs.h"
 #include "sharing/UploadTask.h"
 
+#include "foundation/vice/FileChoosers.h"
+
 namespace remote_media
 {
 
@@ -244,8 +246,7 @@ void UploadDetailsForm::chooseArtwork()
         return;
     }
     // The chooser is the form's: its callback runs only while the form stands.
-    chooser = std::make_unique<juce::FileChooser> (juce::translate ("Choose file"), juce::File(),
-                                                   "*.png;*.jpg;*.jpeg;");
+    chooser = vice::makeFileChooser (juce::translate ("Choose file"), juce::File(), "*.png;*.jpg;*.jpeg;");
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [this] (const juce::FileChooser& closed) { useArtworkFile (closed.getResult()); });
 }

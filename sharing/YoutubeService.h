@@ -5,6 +5,8 @@
 #include "sharing/UploadDetailsForm.h"
 #include "sharing/YoutubeUpload.h"
 
+#include "foundation/vice/WebLinkButton.h"
+
 #include <juce_events/juce_events.h>
 
 namespace remote_media
@@ -34,7 +36,7 @@ protected:
 
 private:
     YoutubeUploadDetails& youtubeDetails;
-    juce::HyperlinkButton sharingLink;
+    vice::WebLinkButton sharingLink;
 };
 
 /** YouTube: the Google login, the details form, the upload task, and watch links as remote tracks. Its

@@ -700,6 +700,7 @@ TEST (ContentInstaller, TheStandardImportChooserOpensWithoutWaitingOrForkingAndI
 {
     // A fork of the program would hold its audio thread up while a musician plays (a drop-out).
     const auto forksBefore = testing_support::forksOfProcess();
+    ASSERT_GE (forksBefore, 0);
     const auto dialogs = ContentInstaller::Dialogs::standard();
     std::optional<juce::Array<juce::File>> chosen;
     dialogs.chooseImportFiles ([&chosen] (juce::Array<juce::File> files) { chosen = files; });

@@ -9,4 +9,9 @@ namespace sys
     no shell, not waited for, reaped when it ends. Any thread. */
 bool openWithDesktop (const juce::File& target);
 
+/** Opens a web link from outside in the user's browser: only "http" and "https" links, handed to
+    `xdg-open` as its one argument without a shell (not waited for, reaped when it ends); any other link
+    is logged and ignored. Any thread. */
+bool openWebLink (const juce::String& link);
+
 } // namespace sys

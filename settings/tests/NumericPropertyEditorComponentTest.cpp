@@ -124,3 +124,35 @@ TEST (FilePropertyEditorComponent, ShowsStoresAndLaysOutThePath)
     value.setEditable (false);
     EXPECT_FALSE (box->isEnabled());
 }
+
+// A fork of the program would hold its audio thread up while a musician plays (a drop-out); the box's
+// browse button is the program's first chooser here.
+TEST (FilePropertyEditorComponent,
+      TheBrowseButtonOpensTheToolkitsChooserWithoutForkingAndItsCancelKeepsThePath)
+{
+    const testing_support::TempDirectory temp;
+    settings::PropertyValue value{temp.getFolder().getFullPathName()};
+    const settings::FilePropertyEditor prototype ("Browse", true, "*");
+    auto box = editor_test_support::create<settings::FilePropertyEditorComponent> (prototype, value);
+    ASSERT_NE (box, nullptr);
+    const auto forksBefore = testing_support::forksOfProcess();
+    ASSERT_GE (forksBefore, 0);
+
+    juce::Button* browse = nullptr;
+    for (auto* child : box->getChooser().getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            browse = button;
+    ASSERT_NE (browse, nullptr);
+    EXPECT_EQ (browse->getButtonText(), "Browse");
+    browse->triggerClick();
+    testing_support::drainMessages();
+
+    auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getName(), "Choose a new directory");
+    EXPECT_EQ (testing_support::forksOfProcess(), forksBefore);
+    dialog->exitModalState (0);
+    EXPECT_TRUE (
+        testing_support::waitUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    EXPECT_EQ (value.getString(), temp.getFolder().getFullPathName());
+}

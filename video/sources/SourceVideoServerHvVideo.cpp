@@ -1,5 +1,6 @@
 #include "video/sources/SourceVideoServerHvVideo.h"
 
+#include "video/core/SamplerSlots.h"
 #include "video/sources/MediaFileInput.h"
 #include "video/sources/Source.h"
 
@@ -20,7 +21,8 @@ namespace
     // A sampler slot's frame memory holds two 1920 x 1080 pictures, and its pool decodes ahead only when
     // two pictures fit: a larger one (a 4K, a 1920 x 1200 or an ultra-wide clip) would never be shown. Such
     // a picture is scaled down to that many pixels, keeping its shape.
-    constexpr double kMaxPixels = 1920.0 * 1080.0;
+    constexpr double kMaxPixels = (double)SamplerSlots::kFrameMemoryBytes / (2.0 * 4.0);
+    static_assert (kMaxPixels == 1920.0 * 1080.0);
     constexpr int kMaxStreamDimension = 16384;
 
     void silentLog (void*, int, const char*, va_list) {}

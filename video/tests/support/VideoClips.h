@@ -34,8 +34,8 @@ struct TemporaryClip
     bool ok = false;
 };
 
-/** A 64 x 48 clip at 25 fps without B-frames whose frame n is one colour telling n: red (n mod 10) x 25,
-    green (n / 10) x 25. */
+/** A clip at 25 fps without B-frames, 64 x 48 unless told, whose frame n is one colour telling n: red
+    (n mod 10) x 25, green (n / 10) x 25. */
 inline bool makeIndexClip (const juce::File& file, double seconds, const juce::String& size = "64x48")
 {
     return runFfmpeg ({"-f", "lavfi", "-i", "color=c=black:s=" + size + ":r=25:d=" + juce::String (seconds),
