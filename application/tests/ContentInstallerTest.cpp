@@ -699,6 +699,7 @@ TEST (ContentInstaller, FilesOpenedWhileOneIsAskedAboutAreAskedAboutInTurn)
 TEST (ContentInstaller, TheStandardImportChooserOpensWithoutWaitingOrForkingAndItsCancelChoosesNothing)
 {
     // A fork of the program would hold its audio thread up while a musician plays (a drop-out).
+    testing_support::readDisplaysOnce();
     const auto forksBefore = testing_support::forksOfProcess();
     ASSERT_GE (forksBefore, 0);
     const auto dialogs = ContentInstaller::Dialogs::standard();

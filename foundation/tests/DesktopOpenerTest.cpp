@@ -18,6 +18,7 @@ TEST (DesktopOpener, TheOpenerIsReapedOnceItEnds)
 TEST (DesktopOpener, AWebLinkButtonOpensItsAddressWithoutForkingTheProgram)
 {
     vice::WebLinkButton link ("Help", juce::URL ("https://example.org/help"));
+    testing_support::readDisplaysOnce();
     const auto forksBefore = testing_support::forksOfProcess();
     ASSERT_GE (forksBefore, 0);
     EXPECT_TRUE (testing_support::startedToolIsReaped ("xdg-open",

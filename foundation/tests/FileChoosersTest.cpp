@@ -11,6 +11,7 @@ namespace
 // other test of this program opens one.
 TEST (FileChoosers, AChooserOpensAsTheToolkitsOwnDialogWithoutForkingTheProgram)
 {
+    testing_support::readDisplaysOnce();
     const auto forksBefore = testing_support::forksOfProcess();
     ASSERT_GE (forksBefore, 0);
     const testing_support::TempDirectory folder;

@@ -135,6 +135,7 @@ TEST (FilePropertyEditorComponent,
     const settings::FilePropertyEditor prototype ("Browse", true, "*");
     auto box = editor_test_support::create<settings::FilePropertyEditorComponent> (prototype, value);
     ASSERT_NE (box, nullptr);
+    testing_support::readDisplaysOnce();
     const auto forksBefore = testing_support::forksOfProcess();
     ASSERT_GE (forksBefore, 0);
 

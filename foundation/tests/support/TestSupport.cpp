@@ -1,6 +1,7 @@
 #include "foundation/tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 #include <cerrno>
@@ -62,6 +63,11 @@ long forksOfProcess() noexcept
     static const bool counting =
         pthread_atfork ([] { forks.fetch_add (1, std::memory_order_relaxed); }, nullptr, nullptr) == 0;
     return counting ? forks.load (std::memory_order_relaxed) : -1;
+}
+
+void readDisplaysOnce()
+{
+    juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
 }
 
 void noteMutexLock() noexcept

@@ -127,6 +127,10 @@ long allocationsInProcess() noexcept;
     thread. */
 long forksOfProcess() noexcept;
 
+/** Has the toolkit read the displays, as a program does when its first window is placed: where the display
+    gives no scale of its own the toolkit asks `gsettings` for one, by a fork, that once. Message thread. */
+void readDisplaysOnce();
+
 /** Waiting mutex locks (pthread_mutex_lock; tries are not counted) taken by the calling thread since it
     started; always 0 where countsMutexLocks is false. */
 long mutexLocksOnThisThread() noexcept;
