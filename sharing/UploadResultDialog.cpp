@@ -2,19 +2,19 @@
 
 #include "sharing/ServiceManager.h"
 
-#include "program/LinkOpener.h"
+#include "foundation/vice/WebLinkButton.h"
 
 namespace remote_media
 {
 
 namespace
 {
-    /** A link opened through the program's link opener, which takes web addresses only. */
-    class WebLinkButton : public juce::HyperlinkButton
+    /** A web link of a service's reply (the opener takes web addresses only). */
+    class ReplyLinkButton : public vice::WebLinkButton
     {
     public:
-        WebLinkButton (const juce::String& label, const juce::String& address)
-            : juce::HyperlinkButton (label, juce::URL (isWebAddress (address) ? address : juce::String()))
+        ReplyLinkButton (const juce::String& label, const juce::String& address)
+            : vice::WebLinkButton (label, juce::URL (isWebAddress (address) ? address : juce::String()))
         {
             // An address of another scheme, taken from a service's reply, stays inert.
             setEnabled (isWebAddress (address));
@@ -24,8 +24,6 @@ namespace
         {
             return address.startsWithIgnoreCase ("http://") || address.startsWithIgnoreCase ("https://");
         }
-
-        void clicked() override { program::openWebLink (getURL().toString (true)); }
     };
 } // namespace
 
@@ -56,7 +54,7 @@ UploadResultDialog::UploadResultDialog (core::Ref<Service> uploader, const Servi
     messageLabel = std::make_unique<juce::Label> (message, message);
 
     for (const auto& label : result->links.getAllKeys())
-        linkButtons.add (new WebLinkButton (label, result->links[label]));
+        linkButtons.add (new ReplyLinkButton (label, result->links[label]));
 
     addAndMakeVisible (*logoView);
     addAndMakeVisible (*messageLabel);
