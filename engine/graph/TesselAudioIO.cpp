@@ -20,6 +20,10 @@ namespace
 
     std::atomic<bool> constructingWrapper{false};
 
+    /** How long a device that stopped by itself is kept before it is closed: its thread is then out of its
+        own closing. */
+    constexpr int kStoppedDeviceCloseDelayMs = 250;
+
     TesselAudioIO::AlertHook defaultAlert()
     {
         return [] (const juce::String& title, const juce::String& text)
@@ -101,6 +105,8 @@ TesselAudioIO::TesselAudioIO (settings::SettingsManager* manager, const DeviceTy
 
 TesselAudioIO::~TesselAudioIO()
 {
+    cancelPendingUpdate();
+    stopTimer();
     if (settingsManager != nullptr)
         settingsManager->removeListener (this);
     if (features.recording)
@@ -245,11 +251,39 @@ void TesselAudioIO::audioDeviceStopped()
     // A device that stops while none of our own calls changes it went away by itself (a JACK server that
     // quit, a USB card pulled out): the session keeps running, silent, and says so.
     if (ownChanges.load() == 0 && currentDevice != nullptr)
+    {
         juce::Logger::writeToLog ("Audio: the sound device " + currentDevice->getName().quoted() +
                                   " stopped; the session runs silent until a device is chosen again on the "
                                   "Audio settings page");
+        triggerAsyncUpdate();
+    }
     currentDevice = nullptr;
     deviceStarted = false;
+}
+
+void TesselAudioIO::handleAsyncUpdate()
+{
+    // The device's own thread told us from inside its closing, which it may not have left yet: the device
+    // is deleted only once it surely has.
+    startTimer (kStoppedDeviceCloseDelayMs);
+}
+
+void TesselAudioIO::timerCallback()
+{
+    stopTimer();
+    // The manager keeps a device that went away by itself as its current one, and a choice of the same
+    // device is then no change to it: closed, the page shows none and any choice opens it. A device that
+    // plays again (the user chose one meanwhile) is left alone. The listeners hear of it at once, so the
+    // device selector drops its lists of rates and block sizes before a change of theirs still on its way
+    // (each list posts one whenever it is rebuilt) could reopen the device it finds closed.
+    auto* device = deviceManager->getCurrentAudioDevice();
+    if (device == nullptr || device->isPlaying())
+        return;
+    {
+        const DeviceChange change (engineContext.load(), ownChanges);
+        deviceManager->closeAudioDevice();
+    }
+    deviceManager->sendSynchronousChangeMessage();
 }
 
 void TesselAudioIO::setCallback (juce::AudioIODeviceCallback* newCallback)

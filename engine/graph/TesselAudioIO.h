@@ -21,7 +21,10 @@ class EngineContext;
     and after the computer wakes, and hands every device callback to the one attached callback under its
     own lock (silence while none is attached). In the plug-in the host brings the audio and no instance is
     made, so users ask getExistingInstance first. */
-class TesselAudioIO : public juce::AudioIODeviceCallback, public settings::SettingsListener
+class TesselAudioIO : public juce::AudioIODeviceCallback,
+                      public settings::SettingsListener,
+                      private juce::AsyncUpdater,
+                      private juce::Timer
 {
 public:
     /** Shows a warning (title, text); the default is a modal alert with one OK button. */
@@ -67,7 +70,9 @@ public:
     /** Remembers the running device and tells the attached callback. The thread that opens the device. */
     void audioDeviceAboutToStart (juce::AudioIODevice* device) override;
 
-    /** Stops a running recording, tells the attached callback and forgets the device. The thread that
+    /** Stops a running recording, tells the attached callback and forgets the device. A device that stopped
+        by itself (a JACK server that quit) is then closed in the device manager on the message thread, so
+        that the Audio page shows no device and choosing one, the same one too, opens it. The thread that
         closes the device. */
     void audioDeviceStopped() override;
 
@@ -123,6 +128,13 @@ private:
 
     /** Writes to the log which device plays, or that none could be opened. Message thread. */
     void logOpenedDevice() const;
+
+    /** Starts the wait before a device that stopped by itself is closed. Message thread. */
+    void handleAsyncUpdate() override;
+
+    /** Closes the device manager's device when it no longer plays, and tells the manager's listeners.
+        Message thread. */
+    void timerCallback() override;
 
     juce::String initialiseDefaults();
     juce::String openDefaults();

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace engine_settings_test
 {
 
@@ -366,6 +368,59 @@ TEST (AudioSettingsPage, KeepsEveryDeviceChangeAndNeverOneThatDidNotOpen)
     rig.page->changeListenerCallback (deviceManager);
     EXPECT_TRUE (rig.stored().contains ("Fake A")) << rig.stored();
     EXPECT_FALSE (rig.stored().contains ("Fake Z")) << rig.stored();
+}
+
+/** The selector's list of the devices of the fake type (the one whose items hold "Fake B"), or null. */
+juce::ComboBox* deviceListOf (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* combo = dynamic_cast<juce::ComboBox*> (child))
+            for (int i = 0; i < combo->getNumItems(); ++i)
+                if (combo->getItemText (i) == "Fake B")
+                    return combo;
+        if (auto* found = deviceListOf (*child))
+            return found;
+    }
+    return nullptr;
+}
+
+TEST (AudioSettingsPage, ADeviceThatStopsByItselfShowsAsNoneAndChoosingItAgainOpensIt)
+{
+    // As a JACK server that quits: the device closes itself on a thread of its own. The page then shows no
+    // device, the stored choice stays for the next start, and choosing the same device opens it again.
+    AudioPageRig rig;
+    rig.page = std::make_unique<torvane_engine::AudioSettingsComponent> (rig.declared.manager, rig.io.get());
+    rig.page->setSize (500, 400);
+    auto* deviceManager = rig.io->getDeviceManager();
+    auto setup = deviceManager->getAudioDeviceSetup();
+    setup.outputDeviceName = "Fake B";
+    ASSERT_TRUE (deviceManager->setAudioDeviceSetup (setup, true).isEmpty());
+    testing_support::drainMessages();
+    ASSERT_TRUE (rig.stored().contains ("Fake B")) << rig.stored();
+    auto* list = deviceListOf (*rig.page);
+    ASSERT_NE (list, nullptr);
+    ASSERT_EQ (list->getText(), "Fake B");
+
+    auto* device = rig.control.running;
+    ASSERT_NE (device, nullptr);
+    std::thread ([device] { device->close(); }).join();
+    EXPECT_TRUE (
+        testing_support::waitUntil ([&] { return deviceManager->getCurrentAudioDevice() == nullptr; }))
+        << "the manager still holds the device that stopped";
+    testing_support::drainMessages();
+    EXPECT_EQ (rig.io->getCurrentDevice(), nullptr);
+    EXPECT_LT (list->getSelectedId(), 0) << "the list shows " << list->getText();
+    EXPECT_TRUE (rig.stored().contains ("Fake B")) << rig.stored();
+
+    const int opens = rig.control.opens;
+    list->setSelectedId (2, juce::sendNotificationSync); // "Fake B", as a click on it
+    EXPECT_EQ (rig.control.opens, opens + 1);
+    ASSERT_NE (rig.io->getCurrentDevice(), nullptr);
+    EXPECT_EQ (rig.io->getCurrentDevice()->getName(), "Fake B");
+    EXPECT_NE (rig.control.running, nullptr);
+    testing_support::drainMessages();
+    EXPECT_TRUE (rig.stored().contains ("Fake B")) << rig.stored();
 }
 
 TEST (AudioSettingsPage, WithoutAWrapperThereIsNoSelectorAndNothingIsWritten)
