@@ -11,6 +11,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <utility>
+
 namespace torvane_engine
 {
 
@@ -276,14 +278,21 @@ void TesselAudioIO::timerCallback()
     // plays again (the user chose one meanwhile) is left alone. The listeners hear of it at once, so the
     // device selector drops its lists of rates and block sizes before a change of theirs still on its way
     // (each list posts one whenever it is rebuilt) could reopen the device it finds closed.
-    auto* device = deviceManager->getCurrentAudioDevice();
-    if (device == nullptr || device->isPlaying())
-        return;
+    if (auto* device = deviceManager->getCurrentAudioDevice(); device != nullptr && !device->isPlaying())
     {
-        const DeviceChange change (engineContext.load(), ownChanges);
-        deviceManager->closeAudioDevice();
+        {
+            const DeviceChange change (engineContext.load(), ownChanges);
+            deviceManager->closeAudioDevice();
+        }
+        deviceManager->sendSynchronousChangeMessage();
     }
-    deviceManager->sendSynchronousChangeMessage();
+    if (!std::exchange (configurationWaits, false) || settingsManager == nullptr)
+        return;
+    // The stored configuration as it is now: telling the listeners may have stored a newer one.
+    const auto text =
+        settingsManager->getValueCopy (TorvaneSettingsProvider::kSoundcardConfigurationId).getString();
+    if (text.isNotEmpty())
+        openConfiguration (text);
 }
 
 void TesselAudioIO::setCallback (juce::AudioIODeviceCallback* newCallback)
@@ -352,8 +361,18 @@ void TesselAudioIO::settingChanged (const settings::SettingsManager* manager, in
     if (id != TorvaneSettingsProvider::kSoundcardConfigurationId || manager == nullptr)
         return;
     const auto text = manager->getValueCopy (id).getString();
-    if (text.isNotEmpty())
-        openConfiguration (text);
+    if (text.isEmpty())
+        return;
+    // A device that no longer plays stopped by itself, and its own thread may still be inside its closing
+    // (the device manager says it changed before it tells us): opening now could delete it under that
+    // thread, so the configuration opens once the device has been closed here.
+    if (auto* device = deviceManager->getCurrentAudioDevice(); device != nullptr && !device->isPlaying())
+    {
+        configurationWaits = true;
+        startTimer (kStoppedDeviceCloseDelayMs);
+        return;
+    }
+    openConfiguration (text);
 }
 
 } // namespace torvane_engine

@@ -100,8 +100,8 @@ public:
         it releases it. */
     virtual void restartDevice();
 
-    /** Opens the new configuration when "soundcardConfiguration" changed to a non-empty text; other
-        settings are ignored. Message thread. */
+    /** Opens the new configuration when "soundcardConfiguration" changed to a non-empty text, once a
+        device that stopped by itself is closed; other settings are ignored. Message thread. */
     void settingChanged (const settings::SettingsManager* manager, int id) override;
 
     /** The error of the last opening that records one (empty when it succeeded). Message thread. */
@@ -124,7 +124,8 @@ private:
     settings::SettingsManager* settingsManager = nullptr;
     const ProductFeatures features;
     std::atomic<EngineContext*> engineContext{nullptr};
-    std::atomic<int> ownChanges{0}; // our own opening or closing calls under way
+    std::atomic<int> ownChanges{0};  // our own opening or closing calls under way
+    bool configurationWaits = false; // the stored configuration opens once a stopped device is closed
 
     /** Writes to the log which device plays, or that none could be opened. Message thread. */
     void logOpenedDevice() const;
@@ -132,8 +133,8 @@ private:
     /** Starts the wait before a device that stopped by itself is closed. Message thread. */
     void handleAsyncUpdate() override;
 
-    /** Closes the device manager's device when it no longer plays, and tells the manager's listeners.
-        Message thread. */
+    /** Closes the device manager's device when it no longer plays and tells the manager's listeners, then
+        opens a configuration that waited for it. Message thread. */
     void timerCallback() override;
 
     juce::String initialiseDefaults();

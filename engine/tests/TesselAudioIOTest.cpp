@@ -3,11 +3,13 @@
 #include "engine/graph/TesselAudioIO.h"
 #include "engine/tests/support/FakeAudioDevice.h"
 
+#include "foundation/tests/support/TestSupport.h"
 #include "settings/LinuxPowerMonitor.h"
 #include "settings/SettingsManager.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -261,6 +263,30 @@ TEST_F (TesselAudioIOTest, StoppingTheDeviceOrTheWrapperEndsTheSessionsRecording
     io.reset();
     EXPECT_EQ (session.stops, 2);
     EXPECT_EQ (session.closed, std::vector<int> ({-1}));
+}
+
+TEST_F (TesselAudioIOTest, AConfigurationStoredWhileADeviceClosesItselfOpensOnceItsThreadIsOut)
+{
+    // As a JACK server that quits: the device's own thread closes it and is still inside its closing when
+    // a new configuration is stored (the Audio page stores one as the device manager says it changed).
+    // Opening it then would delete the device under that thread; it opens once the device is closed.
+    make();
+    auto* device = control.running;
+    ASSERT_NE (device, nullptr);
+    std::atomic<bool> stored{false};
+    control.whileStopping = [&stored]
+    { testing_support::waitUntilWithoutMessageLoop ([&stored] { return stored.load(); }); };
+    std::thread closing ([device] { device->close(); });
+    ASSERT_TRUE (
+        testing_support::waitUntilWithoutMessageLoop ([this] { return io->getCurrentDevice() == nullptr; }));
+    setConfiguration (setupText ("Fake B"));
+    stored = true;
+    closing.join();
+    control.whileStopping = nullptr;
+    EXPECT_FALSE (control.deletedWhileStopping)
+        << "the device was deleted while its thread was inside its closing";
+    EXPECT_TRUE (testing_support::waitUntil ([this] { return control.running != nullptr; }));
+    EXPECT_EQ (control.lastOpenedName, "Fake B");
 }
 
 TEST_F (TesselAudioIOTest, OpeningAndClosingTheDeviceHoldTheSessionsOwnLockFromStartToEnd)

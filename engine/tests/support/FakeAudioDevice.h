@@ -5,6 +5,8 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <atomic>
+#include <functional>
 #include <vector>
 
 namespace fake_device
@@ -22,6 +24,11 @@ struct Control
     int lastInputChannels = -1;
     int outputLatency = 0; // frames
     class Device* running = nullptr;
+    // Runs on the stopping thread after a device told its callback that it stopped, before the device's
+    // stop returns, as a driver's own thread still inside its closing; a device deleted meanwhile is noted.
+    std::function<void()> whileStopping;
+    std::atomic<class Device*> stopping{nullptr};
+    std::atomic<bool> deletedWhileStopping{false};
 };
 
 /** One fake device: open and start as a real one, blocks delivered by runBlock. */
@@ -33,7 +40,12 @@ public:
     {
     }
 
-    ~Device() override { close(); }
+    ~Device() override
+    {
+        if (control.stopping == this)
+            control.deletedWhileStopping = true;
+        close();
+    }
 
     juce::StringArray getOutputChannelNames() override { return {"L", "R"}; }
     juce::StringArray getInputChannelNames() override { return {"In L", "In R"}; }
@@ -57,8 +69,8 @@ public:
 
     void close() override
     {
-        stop();
         isOpenNow = false;
+        stop(); // touches nothing of the device after its callback heard the stop
     }
 
     bool isOpen() override { return isOpenNow; }
@@ -82,6 +94,12 @@ public:
         if (control.running == this)
             control.running = nullptr;
         previous->audioDeviceStopped();
+        if (control.whileStopping)
+        {
+            control.stopping = this;
+            control.whileStopping();
+            control.stopping = nullptr;
+        }
     }
 
     bool isPlaying() override { return callback != nullptr; }
