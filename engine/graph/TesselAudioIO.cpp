@@ -22,8 +22,9 @@ namespace
 
     std::atomic<bool> constructingWrapper{false};
 
-    /** How long a device that stopped by itself is kept before it is closed: its thread is then out of its
-        own closing. */
+    /** How long after a stop that none of our own calls made the device is closed, when it does not play
+        by then: far longer than a driver's thread takes to leave its own closing after it told us (a
+        timing allowance, not a hand-over). */
     constexpr int kStoppedDeviceCloseDelayMs = 250;
 
     TesselAudioIO::AlertHook defaultAlert()
@@ -83,9 +84,41 @@ namespace
     };
 } // namespace
 
+/** Carries a device's stop to the message thread and closes the device a while later
+    (TesselAudioIO::closeStoppedDevice). */
+class TesselAudioIO::StoppedDeviceCloser final : private juce::AsyncUpdater, private juce::Timer
+{
+public:
+    explicit StoppedDeviceCloser (TesselAudioIO& wrapper) : io (wrapper) {}
+
+    ~StoppedDeviceCloser() override
+    {
+        cancelPendingUpdate();
+        stopTimer();
+    }
+
+    /** A device stopped. Any thread. */
+    void deviceStopped() { triggerAsyncUpdate(); }
+
+    /** Closes the device after the wait, when it does not play by then. Message thread. */
+    void closeSoon() { startTimer (kStoppedDeviceCloseDelayMs); }
+
+private:
+    void handleAsyncUpdate() override { closeSoon(); }
+
+    void timerCallback() override
+    {
+        stopTimer();
+        io.closeStoppedDevice();
+    }
+
+    TesselAudioIO& io;
+};
+
 TesselAudioIO::TesselAudioIO (settings::SettingsManager* manager, const DeviceTypesHook& addTypes,
                               const ProductFeatures& productFeatures)
-    : settingsManager (manager), features (productFeatures)
+    : settingsManager (manager), features (productFeatures),
+      stoppedDeviceCloser (std::make_unique<StoppedDeviceCloser> (*this))
 {
     deviceManager = std::make_unique<juce::AudioDeviceManager>();
     if (addTypes)
@@ -107,8 +140,6 @@ TesselAudioIO::TesselAudioIO (settings::SettingsManager* manager, const DeviceTy
 
 TesselAudioIO::~TesselAudioIO()
 {
-    cancelPendingUpdate();
-    stopTimer();
     if (settingsManager != nullptr)
         settingsManager->removeListener (this);
     if (features.recording)
@@ -121,6 +152,7 @@ TesselAudioIO::~TesselAudioIO()
         const DeviceChange change (engineContext.load(), ownChanges);
         deviceManager.reset(); // closes the device: audioDeviceStopped arrives here
     }
+    stoppedDeviceCloser.reset(); // after the device: no stop comes any more
     powerMonitor.reset();
     Slot::forget (this);
 }
@@ -244,42 +276,38 @@ void TesselAudioIO::audioDeviceAboutToStart (juce::AudioIODevice* device)
 
 void TesselAudioIO::audioDeviceStopped()
 {
-    const juce::ScopedLock sl (lock);
-    if (features.recording)
-        if (auto* context = engineContext.load())
-            context->stopRecording();
-    if (callback != nullptr)
-        callback->audioDeviceStopped();
-    // A device that stops while none of our own calls changes it went away by itself (a JACK server that
-    // quit, a USB card pulled out): the session keeps running, silent, and says so.
-    if (ownChanges.load() == 0 && currentDevice != nullptr)
+    bool byOthers = false;
     {
-        juce::Logger::writeToLog ("Audio: the sound device " + currentDevice->getName().quoted() +
-                                  " stopped; the session runs silent until a device is chosen again on the "
-                                  "Audio settings page");
-        triggerAsyncUpdate();
+        const juce::ScopedLock sl (lock);
+        if (features.recording)
+            if (auto* context = engineContext.load())
+                context->stopRecording();
+        if (callback != nullptr)
+            callback->audioDeviceStopped();
+        // A stop that none of our own calls made is a choice on the Audio page, or the device went away by
+        // itself (a JACK server that quit, a USB card pulled out): the session keeps running, silent.
+        byOthers = ownChanges.load() == 0 && currentDevice != nullptr;
+        currentDevice = nullptr;
+        deviceStarted = false;
     }
-    currentDevice = nullptr;
-    deviceStarted = false;
+    if (byOthers && stoppedDeviceCloser != nullptr)
+        stoppedDeviceCloser->deviceStopped();
 }
 
-void TesselAudioIO::handleAsyncUpdate()
+void TesselAudioIO::closeStoppedDevice()
 {
-    // The device's own thread told us from inside its closing, which it may not have left yet: the device
-    // is deleted only once it surely has.
-    startTimer (kStoppedDeviceCloseDelayMs);
-}
-
-void TesselAudioIO::timerCallback()
-{
-    stopTimer();
     // The manager keeps a device that went away by itself as its current one, and a choice of the same
     // device is then no change to it: closed, the page shows none and any choice opens it. A device that
-    // plays again (the user chose one meanwhile) is left alone. The listeners hear of it at once, so the
-    // device selector drops its lists of rates and block sizes before a change of theirs still on its way
-    // (each list posts one whenever it is rebuilt) could reopen the device it finds closed.
+    // plays (the user chose one) is left alone. The listeners hear of it at once, so the device selector
+    // drops its lists of rates and block sizes before a change of theirs still on its way (each list posts
+    // one whenever it is rebuilt) could reopen the device it finds closed.
+    if (deviceManager == nullptr)
+        return;
     if (auto* device = deviceManager->getCurrentAudioDevice(); device != nullptr && !device->isPlaying())
     {
+        juce::Logger::writeToLog ("Audio: the sound device " + device->getName().quoted() +
+                                  " stopped; the session runs silent until a device is chosen again on the "
+                                  "Audio settings page");
         {
             const DeviceChange change (engineContext.load(), ownChanges);
             deviceManager->closeAudioDevice();
@@ -369,7 +397,7 @@ void TesselAudioIO::settingChanged (const settings::SettingsManager* manager, in
     if (auto* device = deviceManager->getCurrentAudioDevice(); device != nullptr && !device->isPlaying())
     {
         configurationWaits = true;
-        startTimer (kStoppedDeviceCloseDelayMs);
+        stoppedDeviceCloser->closeSoon();
         return;
     }
     openConfiguration (text);

@@ -21,10 +21,7 @@ class EngineContext;
     and after the computer wakes, and hands every device callback to the one attached callback under its
     own lock (silence while none is attached). In the plug-in the host brings the audio and no instance is
     made, so users ask getExistingInstance first. */
-class TesselAudioIO : public juce::AudioIODeviceCallback,
-                      public settings::SettingsListener,
-                      private juce::AsyncUpdater,
-                      private juce::Timer
+class TesselAudioIO : public juce::AudioIODeviceCallback, public settings::SettingsListener
 {
 public:
     /** Shows a warning (title, text); the default is a modal alert with one OK button. */
@@ -70,10 +67,10 @@ public:
     /** Remembers the running device and tells the attached callback. The thread that opens the device. */
     void audioDeviceAboutToStart (juce::AudioIODevice* device) override;
 
-    /** Stops a running recording, tells the attached callback and forgets the device. A device that stopped
-        by itself (a JACK server that quit) is then closed in the device manager on the message thread, so
-        that the Audio page shows no device and choosing one, the same one too, opens it. The thread that
-        closes the device. */
+    /** Stops a running recording, tells the attached callback and forgets the device. A device that does
+        not play again soon after a stop that none of our own calls made (a JACK server that quit) is then
+        closed in the device manager on the message thread, so that the Audio page shows no device and
+        choosing one, the same one too, opens it. The thread that closes the device. */
     void audioDeviceStopped() override;
 
     /** Attaches a callback (null detaches): a running device's start reaches it first, and the one it
@@ -127,15 +124,15 @@ private:
     std::atomic<int> ownChanges{0};  // our own opening or closing calls under way
     bool configurationWaits = false; // the stored configuration opens once a stopped device is closed
 
+    class StoppedDeviceCloser;
+    std::unique_ptr<StoppedDeviceCloser> stoppedDeviceCloser;
+
     /** Writes to the log which device plays, or that none could be opened. Message thread. */
     void logOpenedDevice() const;
 
-    /** Starts the wait before a device that stopped by itself is closed. Message thread. */
-    void handleAsyncUpdate() override;
-
-    /** Closes the device manager's device when it no longer plays and tells the manager's listeners, then
-        opens a configuration that waited for it. Message thread. */
-    void timerCallback() override;
+    /** Closes the device manager's device when it does not play, says so and tells the manager's
+        listeners, then opens a configuration that waited for it. Message thread. */
+    void closeStoppedDevice();
 
     juce::String initialiseDefaults();
     juce::String openDefaults();

@@ -392,10 +392,13 @@ TEST (AudioSettingsPage, ADeviceThatStopsByItselfShowsAsNoneAndChoosingItAgainOp
     AudioPageRig rig;
     rig.page = std::make_unique<torvane_engine::AudioSettingsComponent> (rig.declared.manager, rig.io.get());
     rig.page->setSize (500, 400);
+    // Fake B opens from the stored configuration, as at a start: by the wrapper's own call, so no stop
+    // but the device's own is met below.
+    rig.declared.manager.setValue (
+        P::kSoundcardConfigurationId,
+        settings::PropertyValue (juce::String ("<DEVICESETUP deviceType=\"Fake\" audioOutputDeviceName=\"Fake B\" "
+                                               "audioInputDeviceName=\"Fake B\"/>")));
     auto* deviceManager = rig.io->getDeviceManager();
-    auto setup = deviceManager->getAudioDeviceSetup();
-    setup.outputDeviceName = "Fake B";
-    ASSERT_TRUE (deviceManager->setAudioDeviceSetup (setup, true).isEmpty());
     testing_support::drainMessages();
     ASSERT_TRUE (rig.stored().contains ("Fake B")) << rig.stored();
     auto* list = deviceListOf (*rig.page);
@@ -414,7 +417,9 @@ TEST (AudioSettingsPage, ADeviceThatStopsByItselfShowsAsNoneAndChoosingItAgainOp
     EXPECT_TRUE (rig.stored().contains ("Fake B")) << rig.stored();
 
     const int opens = rig.control.opens;
-    list->setSelectedId (2, juce::sendNotificationSync); // "Fake B", as a click on it
+    for (int i = 0; i < list->getNumItems(); ++i)
+        if (list->getItemText (i) == "Fake B")
+            list->setSelectedItemIndex (i, juce::sendNotificationSync); // as a click on it
     EXPECT_EQ (rig.control.opens, opens + 1);
     ASSERT_NE (rig.io->getCurrentDevice(), nullptr);
     EXPECT_EQ (rig.io->getCurrentDevice()->getName(), "Fake B");
