@@ -152,7 +152,7 @@ TesselAudioIO::~TesselAudioIO()
         const DeviceChange change (engineContext.load(), ownChanges);
         deviceManager.reset(); // closes the device: audioDeviceStopped arrives here
     }
-    stoppedDeviceCloser.reset(); // after the device: no stop comes any more
+    stoppedDeviceCloser.reset(); // after the device, whose stops in our own closing do not reach it
     powerMonitor.reset();
     Slot::forget (this);
 }
@@ -284,8 +284,8 @@ void TesselAudioIO::audioDeviceStopped()
                 context->stopRecording();
         if (callback != nullptr)
             callback->audioDeviceStopped();
-        // A stop that none of our own calls made is a choice on the Audio page, or the device went away by
-        // itself (a JACK server that quit, a USB card pulled out): the session keeps running, silent.
+        // A stop that none of our own calls made is a choice on the Audio page, which opens the device chosen
+        // at once, or the device went away by itself (a JACK server that quit, a USB card pulled out).
         byOthers = ownChanges.load() == 0 && currentDevice != nullptr;
         currentDevice = nullptr;
         deviceStarted = false;
@@ -303,24 +303,35 @@ void TesselAudioIO::closeStoppedDevice()
     // one whenever it is rebuilt) could reopen the device it finds closed.
     if (deviceManager == nullptr)
         return;
+    const bool reopen = std::exchange (configurationWaits, false);
     if (auto* device = deviceManager->getCurrentAudioDevice(); device != nullptr && !device->isPlaying())
     {
-        juce::Logger::writeToLog ("Audio: the sound device " + device->getName().quoted() +
-                                  " stopped; the session runs silent until a device is chosen again on the "
-                                  "Audio settings page");
+        juce::Logger::writeToLog ("Audio: the sound device " + device->getName().quoted() + " stopped" +
+                                  (reopen ? "; the stored configuration opens again"
+                                          : "; the session runs silent until a device is chosen again on the "
+                                            "Audio settings page"));
         {
             const DeviceChange change (engineContext.load(), ownChanges);
             deviceManager->closeAudioDevice();
         }
         deviceManager->sendSynchronousChangeMessage();
     }
-    if (!std::exchange (configurationWaits, false) || settingsManager == nullptr)
-        return;
-    // The stored configuration as it is now: telling the listeners may have stored a newer one.
-    const auto text =
-        settingsManager->getValueCopy (TorvaneSettingsProvider::kSoundcardConfigurationId).getString();
-    if (text.isNotEmpty())
-        openConfiguration (text);
+    // Telling the listeners may have opened a newer stored configuration already.
+    if (reopen && deviceManager->getCurrentAudioDevice() == nullptr)
+        reopenFromSettings();
+}
+
+bool TesselAudioIO::waitForStoppedDevice()
+{
+    // A device that no longer plays stopped by itself, and its own thread may still be inside its closing
+    // (the device manager says it changed before it tells us): an opening now could delete it under that
+    // thread, so the stored configuration opens once the device has been closed here.
+    auto* device = deviceManager->getCurrentAudioDevice();
+    if (device == nullptr || device->isPlaying())
+        return false;
+    configurationWaits = true;
+    stoppedDeviceCloser->closeSoon();
+    return true;
 }
 
 void TesselAudioIO::setCallback (juce::AudioIODeviceCallback* newCallback)
@@ -361,6 +372,8 @@ juce::AudioIODevice* TesselAudioIO::getCurrentDevice()
 
 void TesselAudioIO::reopenFromSettings()
 {
+    if (waitForStoppedDevice())
+        return;
     const auto text =
         settingsManager != nullptr
             ? settingsManager->getValueCopy (TorvaneSettingsProvider::kSoundcardConfigurationId).getString()
@@ -389,17 +402,8 @@ void TesselAudioIO::settingChanged (const settings::SettingsManager* manager, in
     if (id != TorvaneSettingsProvider::kSoundcardConfigurationId || manager == nullptr)
         return;
     const auto text = manager->getValueCopy (id).getString();
-    if (text.isEmpty())
+    if (text.isEmpty() || waitForStoppedDevice())
         return;
-    // A device that no longer plays stopped by itself, and its own thread may still be inside its closing
-    // (the device manager says it changed before it tells us): opening now could delete it under that
-    // thread, so the configuration opens once the device has been closed here.
-    if (auto* device = deviceManager->getCurrentAudioDevice(); device != nullptr && !device->isPlaying())
-    {
-        configurationWaits = true;
-        stoppedDeviceCloser->closeSoon();
-        return;
-    }
     openConfiguration (text);
 }
 

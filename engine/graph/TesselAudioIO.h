@@ -87,7 +87,8 @@ public:
     /** The device manager. Any thread. */
     virtual juce::AudioDeviceManager* getDeviceManager() noexcept { return deviceManager.get(); }
 
-    /** Opens the stored configuration, or the default devices when none is stored. Message thread. */
+    /** Opens the stored configuration, or the default devices when none is stored, once a device that
+        stopped by itself is closed. Message thread. */
     virtual void reopenFromSettings();
 
     /** Closes and reopens the current device; nothing while none runs. Message thread.
@@ -131,8 +132,12 @@ private:
     void logOpenedDevice() const;
 
     /** Closes the device manager's device when it does not play, says so and tells the manager's
-        listeners, then opens a configuration that waited for it. Message thread. */
+        listeners, then opens the stored configuration when an opening waited for it. Message thread. */
     void closeStoppedDevice();
+
+    /** True when the manager's device does not play: an opening of the stored configuration then waits for
+        its closing (closeStoppedDevice). Message thread. */
+    bool waitForStoppedDevice();
 
     juce::String initialiseDefaults();
     juce::String openDefaults();

@@ -394,10 +394,9 @@ TEST (AudioSettingsPage, ADeviceThatStopsByItselfShowsAsNoneAndChoosingItAgainOp
     rig.page->setSize (500, 400);
     // Fake B opens from the stored configuration, as at a start: by the wrapper's own call, so no stop
     // but the device's own is met below.
-    rig.declared.manager.setValue (
-        P::kSoundcardConfigurationId,
-        settings::PropertyValue (juce::String ("<DEVICESETUP deviceType=\"Fake\" audioOutputDeviceName=\"Fake B\" "
-                                               "audioInputDeviceName=\"Fake B\"/>")));
+    const juce::String fakeB ("<DEVICESETUP deviceType=\"Fake\" audioOutputDeviceName=\"Fake B\" "
+                              "audioInputDeviceName=\"Fake B\"/>");
+    rig.declared.manager.setValue (P::kSoundcardConfigurationId, settings::PropertyValue (fakeB));
     auto* deviceManager = rig.io->getDeviceManager();
     testing_support::drainMessages();
     ASSERT_TRUE (rig.stored().contains ("Fake B")) << rig.stored();

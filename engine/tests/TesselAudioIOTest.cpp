@@ -277,7 +277,7 @@ TEST_F (TesselAudioIOTest, AConfigurationStoredWhileADeviceClosesItselfOpensOnce
     control.whileStopping = [&stored]
     { testing_support::waitUntilWithoutMessageLoop ([&stored] { return stored.load(); }); };
     std::thread closing ([device] { device->close(); });
-    ASSERT_TRUE (
+    EXPECT_TRUE (
         testing_support::waitUntilWithoutMessageLoop ([this] { return io->getCurrentDevice() == nullptr; }));
     setConfiguration (setupText ("Fake B"));
     stored = true;

@@ -70,7 +70,7 @@ public:
     void close() override
     {
         isOpenNow = false;
-        stop(); // touches nothing of the device after its callback heard the stop
+        stop(); // the last of the device's own work, as a driver's thread that closes its device
     }
 
     bool isOpen() override { return isOpenNow; }
@@ -89,17 +89,16 @@ public:
     {
         if (callback == nullptr)
             return;
+        auto& shared = control; // the device may be gone once its callback heard the stop
         auto* previous = callback;
         callback = nullptr;
         if (control.running == this)
             control.running = nullptr;
+        shared.stopping = this;
         previous->audioDeviceStopped();
-        if (control.whileStopping)
-        {
-            control.stopping = this;
-            control.whileStopping();
-            control.stopping = nullptr;
-        }
+        if (shared.whileStopping)
+            shared.whileStopping();
+        shared.stopping = nullptr;
     }
 
     bool isPlaying() override { return callback != nullptr; }
