@@ -304,7 +304,7 @@ void TesselAudioIO::closeStoppedDevice()
     if (deviceManager == nullptr)
         return;
     const bool reopen = std::exchange (configurationWaits, false);
-    if (auto* device = deviceManager->getCurrentAudioDevice(); device != nullptr && !device->isPlaying())
+    if (auto* device = stoppedDevice())
     {
         juce::Logger::writeToLog ("Audio: the sound device " + device->getName().quoted() + " stopped" +
                                   (reopen ? "; the stored configuration opens again"
@@ -321,13 +321,18 @@ void TesselAudioIO::closeStoppedDevice()
         reopenFromSettings();
 }
 
+juce::AudioIODevice* TesselAudioIO::stoppedDevice() const
+{
+    auto* device = deviceManager->getCurrentAudioDevice();
+    return device != nullptr && !device->isPlaying() ? device : nullptr;
+}
+
 bool TesselAudioIO::waitForStoppedDevice()
 {
     // A device that no longer plays stopped by itself, and its own thread may still be inside its closing
     // (the device manager says it changed before it tells us): an opening now could delete it under that
     // thread, so the stored configuration opens once the device has been closed here.
-    auto* device = deviceManager->getCurrentAudioDevice();
-    if (device == nullptr || device->isPlaying())
+    if (stoppedDevice() == nullptr)
         return false;
     configurationWaits = true;
     stoppedDeviceCloser->closeSoon();

@@ -135,6 +135,10 @@ private:
         listeners, then opens the stored configuration when an opening waited for it. Message thread. */
     void closeStoppedDevice();
 
+    /** The device manager's device when it does not play (it stopped, by itself or on its way), else
+        null. Message thread. */
+    juce::AudioIODevice* stoppedDevice() const;
+
     /** True when the manager's device does not play: an opening of the stored configuration then waits for
         its closing (closeStoppedDevice). Message thread. */
     bool waitForStoppedDevice();
