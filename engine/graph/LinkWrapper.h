@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace ableton_link_wrapper
@@ -52,6 +53,13 @@ public:
         program's own): the block's phase is the session's beat then, as every peer's is for what it
         plays, and requested beats fall then. Any thread. */
     virtual void setOutputLatency (std::chrono::microseconds latency) noexcept = 0;
+
+    /** Where the block the next `processAudioTimeline` captures begins: its first frame in the device's
+        frames, counted from any start at sampleRate. The block's moment is then where that frame falls on
+        the line the frames told and the clock's readings fit, steady as the device plays, rather than the
+        one reading, which is as late as the audio thread woke. A block not told is read as it comes. Audio
+        thread. */
+    virtual void setBlockFrame (std::int64_t frame, double sampleRate) noexcept = 0;
 
     /** Asks for a tempo (applied within 20..999 BPM by the next block; a non-finite one is ignored). Message
         thread. */

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace ableton_link_wrapper
 {
@@ -37,8 +38,13 @@ std::unique_ptr<LinkWrapper> LinkWrapper::create()
     return std::make_unique<LinkWrapperImpl>();
 }
 
-LinkWrapperImpl::LinkWrapperImpl() : link (kStartTempo)
+LinkWrapperImpl::LinkWrapperImpl() : LinkWrapperImpl (HostClock{}) {}
+
+LinkWrapperImpl::LinkWrapperImpl (HostClock clockToUse)
+    : link (kStartTempo), hostClock (std::move (clockToUse))
 {
+    if (!hostClock)
+        hostClock = [this] { return link.clock().micros(); };
     current.store (this);
     link.setNumPeersCallback ([this] (std::size_t peers) { fanOutPeers (peers); });
     link.setTempoCallback ([this] (double bpm) { fanOutTempo (bpm); });
@@ -57,10 +63,14 @@ LinkWrapperImpl::~LinkWrapperImpl()
 
 LinkWrapper::Timeline LinkWrapperImpl::processAudioTimeline() noexcept
 {
-    // Every time is the moment the block will be heard, as the peers take theirs.
+    // Every time is the moment the block will be heard, as the peers take theirs: where its first frame
+    // falls on the device's steady line, when told, plus the latency.
     const std::chrono::microseconds latency (latencyMicros.load());
     auto state = link.captureAudioSessionState();
-    const auto now = link.clock().micros() + latency;
+    const auto measured = hostClock();
+    const auto begins =
+        std::exchange (frameTold, false) ? blockTimes.blockTime (toldFrame, toldRate, measured) : measured;
+    const auto now = begins + latency;
     const double q = quantum.load();
     bool changed = false;
 
@@ -85,7 +95,7 @@ LinkWrapper::Timeline LinkWrapperImpl::processAudioTimeline() noexcept
         link.commitAudioSessionState (state);
 
     tempo = state.tempo();
-    phase = phaseWithin (state.beatAtTime (link.clock().micros() + latency, q), q);
+    phase = phaseWithin (state.beatAtTime (now, q), q);
     peerCount = link.numPeers();
     return {peerCount, phase};
 }
@@ -96,6 +106,13 @@ void LinkWrapperImpl::getTimelineState (double& tempoOut, double& phaseOut,
     tempoOut = tempo;
     phaseOut = phase;
     peersOut = peerCount;
+}
+
+void LinkWrapperImpl::setBlockFrame (std::int64_t frame, double sampleRate) noexcept
+{
+    toldFrame = frame;
+    toldRate = sampleRate;
+    frameTold = true;
 }
 
 void LinkWrapperImpl::requestTempo (double bpm) noexcept

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/graph/LinkBlockTime.h"
 #include "engine/graph/LinkWrapper.h"
 
 #include <ableton/Link.hpp>
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -26,6 +28,11 @@ public:
         thread. */
     LinkWrapperImpl();
 
+    /** The same, its blocks timed by the clock given (in the network library's microseconds) in place of
+        the library's own: for tests. */
+    using HostClock = std::function<std::chrono::microseconds()>;
+    explicit LinkWrapperImpl (HostClock clockToUse);
+
     /** Leaves the session; clears the process's current wrapper when it is this one. Message thread. */
     ~LinkWrapperImpl() override;
 
@@ -38,6 +45,7 @@ public:
     {
         latencyMicros.store (latency.count());
     }
+    void setBlockFrame (std::int64_t frame, double sampleRate) noexcept override;
     void requestTempo (double bpm) noexcept override;
     void setEnabled (bool on) override;
     bool isEnabled() const override;
@@ -69,7 +77,13 @@ private:
     std::atomic<double> requestedBeat{0.0};
     std::atomic<std::int64_t> latencyMicros{0};
 
+    HostClock hostClock;
+
     // Audio thread.
+    BlockTimeFilter blockTimes;
+    std::int64_t toldFrame = 0;
+    double toldRate = 0.0;
+    bool frameTold = false;
     std::size_t peerCount = 0;
     double tempo = 0.0;
     double phase = 0.0;

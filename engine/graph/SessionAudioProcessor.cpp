@@ -259,6 +259,8 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     // The block only tries its lock: a command thread holds it for no more than a swap, and a block that
     // misses it is silent rather than late. With a device open the device's callback already holds it.
     const juce::ScopedTryLock audio (getAudioLock());
+    framesBeforeBlock = framesPlayed;
+    framesPlayed += buffer.getNumSamples();
     if (!audio.isLocked())
     {
         // The plug-in port takes no lock: the host's notes of a silent block still reach the program (a
@@ -611,7 +613,10 @@ bool SessionAudioProcessor::followLink (int pieceFrames) noexcept
     if (pieceOffset == 0 && (deviceBlockBegan || deviceBlockOffset == 0))
     {
         deviceBlockBegan = false;
-        // The beat for the block is the one at the moment it is heard, as every peer's is.
+        // The beat for the block is the one at the moment it is heard, as every peer's is; the moment it
+        // begins is where its first frame falls among the device's.
+        link->setBlockFrame (framesBeforeBlock - deviceBlockOffset,
+                             sampleRate.load (std::memory_order_relaxed));
         link->setOutputLatency (
             std::chrono::microseconds (outputLatencyMicros.load (std::memory_order_relaxed)));
         link->processAudioTimeline();

@@ -476,6 +476,11 @@ private:
     int hostPieceFrames = 0;
     int pieceOffset = 0;       // the frames of a host block longer than prepared before the piece it plays
     int deviceBlockOffset = 0; // the frames of the device's block before this block (the adapter's)
+    // Every frame of the blocks handed to processBlock so far, the silent ones that missed the audio lock
+    // among them, and those before the block being played: the device's frames, which the network
+    // session's timing follows.
+    std::int64_t framesPlayed = 0;
+    std::int64_t framesBeforeBlock = 0;
     // The network session's timeline as the device's or the host's block began: read once a block, by
     // the block's first piece that plays (one that missed the audio lock does not).
     double linkTempo = 0.0, linkPhase = 0.0;

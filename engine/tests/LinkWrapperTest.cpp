@@ -225,3 +225,57 @@ TEST (LinkWrapper, AnEnabledWrapperJoinsAPeerFollowsItsTempoAndSendsItsOwn)
     wrapper.reset();
     peer.enable (false);
 }
+
+TEST (LinkWrapper, EachBlockIsTimedWhereItsFirstFrameFallsAmongTheDevicesFramesNotWhenTheAudioThreadWoke)
+{
+    // Blocks of 256 frames at 48 kHz, the audio thread woken up to 0.15 ms late for each (the clock's
+    // reading scattered as on an idle machine): the phase moves on by the block's own beats from block to
+    // block, within a hundredth of a millisecond, once the first blocks have given the line. Periods the
+    // device lost (the clock moves on by 4 blocks more than the frames) are followed at once; a new rate
+    // whose frames count from 0 again, and ten hours of frames, are as steady.
+    std::int64_t micros = 0;
+    auto wrapper =
+        std::make_unique<LinkWrapperImpl> ([&micros] { return std::chrono::microseconds (micros); });
+    wrapper->setQuantum (640.0);
+    juce::Random random (3);
+    const auto lateMicros = [&random] { return (std::int64_t)random.nextInt (150); };
+
+    struct Run
+    {
+        const char* what;
+        double rate;
+        std::int64_t firstFrame;
+        int lostBlocks; // lost after the run's 300th block
+    };
+    const Run runs[] = {{"48 kHz", 48000.0, 0, 0},
+                        {"periods lost", 48000.0, 300 * 256, 4},
+                        {"44.1 kHz from frame 0", 44100.0, 0, 0},
+                        {"ten hours on", 44100.0, (std::int64_t)44100 * 36000, 0}};
+    double startMicros = 1.0e12;
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE (run.what);
+        const double blockMicros = 256.0 * 1.0e6 / run.rate;
+        const double blockBeats = blockMicros / 1.0e6 * 2.0; // 120 BPM
+        double lastPhase = -1.0;
+        double deviceMicros = startMicros; // when the block's first frame really plays
+        for (int k = 0; k < 600; ++k)
+        {
+            const bool lost = k == 300 && run.lostBlocks > 0;
+            if (lost)
+                deviceMicros += run.lostBlocks * blockMicros;
+            micros = (std::int64_t)deviceMicros + lateMicros();
+            wrapper->setBlockFrame (run.firstFrame + (std::int64_t)k * 256, run.rate);
+            const double phase = wrapper->processAudioTimeline().phase;
+            if (lastPhase >= 0.0 && k >= 32)
+            {
+                const double moved = std::fmod (phase - lastPhase + 640.0, 640.0);
+                const double expected = (lost ? 1 + run.lostBlocks : 1) * blockBeats;
+                ASSERT_NEAR (moved, expected, lost ? 0.2e-3 * 2.0 : 1.0e-5 * 2.0) << "block " << k;
+            }
+            lastPhase = phase;
+            deviceMicros += blockMicros;
+        }
+        startMicros = deviceMicros + 5.0e6;
+    }
+}

@@ -711,6 +711,12 @@ TEST (SessionGrid, FollowingTheNetworkSessionTheDevicesSubBlocksTakeTheirPlacesI
         expectBothOnTheGrid (rig, jumps);
         EXPECT_EQ (network.outputLatency.load(),
                    std::llround ((double)(c.latency + kChainDelayFrames) * 1.0e6 / c.rate));
+        // Each capture was told where its device block begins among the frames played (the rig's silent
+        // block of 256 before them): the network session times the block by its frames.
+        EXPECT_EQ (network.capturesTold.load(), network.captures.load());
+        EXPECT_EQ (network.framesTold.load(), (int)(rig.rendered / c.deviceBlock));
+        EXPECT_EQ (network.toldFrame.load(), 256 + rig.rendered - c.deviceBlock);
+        EXPECT_EQ (network.toldRate.load(), c.rate);
     }
 }
 
@@ -758,7 +764,12 @@ TEST (SessionGrid, FollowingTheNetworkSessionADeviceBlockWhoseFirstSubBlocksMiss
         while (rig.rendered < 48000)
             playDeviceBlock (0);
         const int jumps = rig.pad (1).getPhaseJumpCount();
+        const auto blockBegins = 256 + rig.rendered; // after the rig's silent block
         playDeviceBlock (missed);
+        // The sub-block that read the network's beat told it where the device block began, not where
+        // that sub-block did.
+        EXPECT_EQ (network.toldFrame.load(), blockBegins);
+        EXPECT_EQ (network.capturesTold.load(), network.captures.load());
         while (rig.rendered < 48000 * 5)
             playDeviceBlock (0);
 

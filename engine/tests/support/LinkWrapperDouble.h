@@ -19,6 +19,7 @@ public:
     Timeline processAudioTimeline() noexcept override
     {
         ++captures;
+        capturesTold += frameTold.exchange (false) ? 1 : 0;
         if (tempoRequested.exchange (false))
             tempo = requestedTempo.load();
         return {peers.load(), phase.load()};
@@ -45,6 +46,13 @@ public:
     void setOutputLatency (std::chrono::microseconds latency) noexcept override
     {
         outputLatency = latency.count();
+    }
+    void setBlockFrame (std::int64_t frame, double sampleRate) noexcept override
+    {
+        if (!frameTold.exchange (true) || frame != toldFrame.load())
+            ++framesTold;
+        toldFrame = frame;
+        toldRate = sampleRate;
     }
     void setQuantum (double beats) noexcept override { quantum = beats; }
     void requestBeat (double) noexcept override {}
@@ -84,6 +92,12 @@ public:
     std::atomic<bool> enabled{false}, tempoRequested{false};
     std::atomic<int> captures{0}, tempoRequests{0}, switches{0};
     std::atomic<std::int64_t> outputLatency{-1}; // microseconds; -1 until told
+    // The last block's first frame and rate told, how many different frames were told, and how many
+    // captures had theirs told.
+    std::atomic<std::int64_t> toldFrame{-1};
+    std::atomic<double> toldRate{0.0};
+    std::atomic<int> framesTold{0}, capturesTold{0};
+    std::atomic<bool> frameTold{false};
 
 private:
     std::mutex lock;
