@@ -1,5 +1,6 @@
 #include "engine/graph/LinkBlockTime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ableton_link_wrapper
@@ -10,7 +11,9 @@ std::chrono::microseconds BlockTimeFilter::blockTime (std::int64_t frame, double
 {
     if (!(sampleRate > 0.0) || !std::isfinite (sampleRate))
         return measured;
-    if (count == 0 || sampleRate != rate || frame <= lastFrame)
+    if (count > 0 && sampleRate == rate && frame == lastFrame)
+        return std::chrono::microseconds (lastMoment);
+    if (count == 0 || sampleRate != rate || frame < lastFrame)
     {
         // Counted from the first reading, the sums stay small enough for doubles however long it plays.
         rate = sampleRate;
@@ -18,29 +21,38 @@ std::chrono::microseconds BlockTimeFilter::blockTime (std::int64_t frame, double
         originMicros = measured.count();
         count = 0;
         next = 0;
+        awayBefore = false;
     }
     lastFrame = frame;
 
     const Point point{(double)(frame - originFrame), (double)(measured.count() - originMicros)};
-    if (count >= 2)
+    bool keep = true;
+    if (count > 0)
     {
+        // A reading far from the line is a wake-up out of step (late, or early in a burst as the device
+        // starts), unless the one before it was as far the same way: then the line has moved.
         const double off = point.micros - fittedAt (point.frames);
-        if (std::abs (off) > (double)kJumpMicros)
-            for (int i = 0; i < count; ++i)
-                points[(size_t)i].micros += off;
+        const bool away = std::abs (off) > (double)kJumpMicros;
+        if (away && awayBefore && std::abs (off - awayBy) <= (double)kConfirmMicros)
+            shiftBy (off);
+        else if (away)
+            keep = false;
+        awayBefore = !keep;
+        awayBy = off;
     }
-    points[(size_t)next] = point;
-    next = (next + 1) % kPoints;
-    if (count < kPoints)
-        ++count;
-    if (count < 2)
-        return measured;
-    return std::chrono::microseconds (originMicros + std::llround (fittedAt (point.frames)));
+    if (keep)
+    {
+        points[(size_t)next] = point;
+        next = (next + 1) % kPoints;
+        count = std::min (count + 1, kPoints);
+    }
+    lastMoment = originMicros + std::llround (fittedAt (point.frames));
+    return std::chrono::microseconds (lastMoment);
 }
 
 double BlockTimeFilter::fittedAt (double frames) const noexcept
 {
-    // Least squares over the readings kept, about their means.
+    // Least squares over the readings kept, about their means, the slope held near the nominal rate's.
     double meanFrames = 0.0, meanMicros = 0.0;
     for (int i = 0; i < count; ++i)
     {
@@ -56,8 +68,17 @@ double BlockTimeFilter::fittedAt (double frames) const noexcept
         spread += x * x;
         together += x * (points[(size_t)i].micros - meanMicros);
     }
-    const double slope = spread > 0.0 ? together / spread : 1.0e6 / rate;
+    const double nominal = 1.0e6 / rate;
+    const double slope = spread > 0.0 ? std::clamp (together / spread, nominal * (1.0 - kRateTolerance),
+                                                    nominal * (1.0 + kRateTolerance))
+                                      : nominal;
     return meanMicros + slope * (frames - meanFrames);
+}
+
+void BlockTimeFilter::shiftBy (double micros) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        points[(size_t)i].micros += micros;
 }
 
 } // namespace ableton_link_wrapper

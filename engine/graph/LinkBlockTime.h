@@ -11,9 +11,10 @@ namespace ableton_link_wrapper
     readings at the blocks' starts fit. A reading alone is off by however late the audio thread woke for
     that block (a tenth of a millisecond here and there on an idle machine, more on a busy one); frames
     play at the device's steady rate, so the line through many readings is where each block really
-    begins. A new rate or a frame count that goes back starts the line again, and a reading that leaves it
-    by more than kJumpMicros (periods the device lost, a stall) moves the line onto it. Audio thread: no
-    locks or allocation. */
+    begins. A new rate or a frame count that goes back starts the line again. A reading more than
+    kJumpMicros from the line is taken for a wake-up out of step (a late one, or one of a burst as the
+    device starts) and left out, unless the next reading stands as far from it the same way (periods the
+    device lost, a stall): then the line moves onto that one. Audio thread: no locks or allocation. */
 class BlockTimeFilter
 {
 public:
@@ -23,7 +24,15 @@ public:
     /** How far a reading may stand from the line before the line is taken to have moved. */
     static constexpr std::int64_t kJumpMicros = 2000;
 
-    /** The moment of the block beginning at frame (counted at sampleRate), read as measured. */
+    /** How close a reading far from the line must come to the one before it for the two to move it. */
+    static constexpr std::int64_t kConfirmMicros = 1000;
+
+    /** How far from its nominal rate a device's clock may run: the line's slope stays within it, so a few
+        scattered readings after a start cannot tilt it. */
+    static constexpr double kRateTolerance = 1.0e-3;
+
+    /** The moment of the block beginning at frame (counted at sampleRate), read as measured. A block at
+        the frame of the one before (an empty block before it) begins when that one did. */
     std::chrono::microseconds blockTime (std::int64_t frame, double sampleRate,
                                          std::chrono::microseconds measured) noexcept;
 
@@ -37,6 +46,7 @@ private:
     };
 
     double fittedAt (double frames) const noexcept;
+    void shiftBy (double micros) noexcept;
 
     std::array<Point, kPoints> points{};
     int count = 0;
@@ -44,7 +54,10 @@ private:
     std::int64_t originFrame = 0;
     std::int64_t originMicros = 0;
     std::int64_t lastFrame = 0;
+    std::int64_t lastMoment = 0;
     double rate = 0.0;
+    bool awayBefore = false; // the last reading was left out, awayBy from the line
+    double awayBy = 0.0;
 };
 
 } // namespace ableton_link_wrapper

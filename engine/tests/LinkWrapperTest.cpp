@@ -228,54 +228,98 @@ TEST (LinkWrapper, AnEnabledWrapperJoinsAPeerFollowsItsTempoAndSendsItsOwn)
 
 TEST (LinkWrapper, EachBlockIsTimedWhereItsFirstFrameFallsAmongTheDevicesFramesNotWhenTheAudioThreadWoke)
 {
-    // Blocks of 256 frames at 48 kHz, the audio thread woken up to 0.15 ms late for each (the clock's
-    // reading scattered as on an idle machine): the phase moves on by the block's own beats from block to
-    // block, within a hundredth of a millisecond, once the first blocks have given the line. Periods the
-    // device lost (the clock moves on by 4 blocks more than the frames) are followed at once; a new rate
-    // whose frames count from 0 again, and ten hours of frames, are as steady.
+    // Blocks of 256 frames (and of a minute, for ten hours), the audio thread woken up to 0.15 ms late for
+    // each (the clock's readings scattered as on an idle machine), and now and then much later or earlier:
+    // the phase moves on by the block's own beats from block to block within a hundredth of a millisecond
+    // once the first blocks have given the line (and within a millisecond before), whatever the start was
+    // like. Periods the device lost (the clock moves on by 4 blocks more than the frames) are followed one
+    // block later, when a second reading says so; a single wake-up far out of step moves nothing. The rows
+    // run one after the other on one wrapper, each from where the one before left off unless it starts the
+    // frames again at a new rate.
     std::int64_t micros = 0;
     auto wrapper =
         std::make_unique<LinkWrapperImpl> ([&micros] { return std::chrono::microseconds (micros); });
     wrapper->setQuantum (640.0);
     juce::Random random (3);
-    const auto lateMicros = [&random] { return (std::int64_t)random.nextInt (150); };
 
     struct Run
     {
         const char* what;
         double rate;
-        std::int64_t firstFrame;
-        int lostBlocks; // lost after the run's 300th block
+        bool fromFrameZero;   // at a new rate, the frames counted from 0 again
+        double lateMicros[3]; // the extra lateness of blocks 1, 2 and 300 (below 0: earlier)
+        int lostBlocks;       // lost just before block 300
+        bool emptyBlocks;     // an empty block before every 50th
+        int blockFrames = 256;
     };
-    const Run runs[] = {{"48 kHz", 48000.0, 0, 0},
-                        {"periods lost", 48000.0, 300 * 256, 4},
-                        {"44.1 kHz from frame 0", 44100.0, 0, 0},
-                        {"ten hours on", 44100.0, (std::int64_t)44100 * 36000, 0}};
-    double startMicros = 1.0e12;
+    const double blockMicros48 = 256.0 * 1.0e6 / 48000.0;
+    const Run runs[] = {
+        {"the first block at 48 kHz", 48000.0, true, {0.0, 0.0, 0.0}, 0, false},
+        {"one wake-up 3 ms late", 48000.0, false, {0.0, 0.0, 3000.0}, 0, false},
+        {"periods lost", 48000.0, false, {0.0, 0.0, 0.0}, 4, false},
+        {"an empty block before every 50th", 48000.0, false, {0.0, 0.0, 0.0}, 0, true},
+        {"44.1 kHz from frame 0, block 1 woke 3 ms late", 44100.0, true, {3000.0, 0.0, 0.0}, 0, false},
+        {"48 kHz from frame 0, block 1 woke 1.5 ms late", 48000.0, true, {1500.0, 0.0, 0.0}, 0, false},
+        {"48 kHz from frame 0, blocks 0 to 2 back to back",
+         48000.0,
+         true,
+         {-blockMicros48, -2.0 * blockMicros48, 0.0},
+         0,
+         false},
+        {"ten hours at 48 kHz from frame 0, in blocks of a minute",
+         48000.0,
+         true,
+         {0.0, 0.0, 0.0},
+         0,
+         false,
+         48000 * 60},
+    };
+    double deviceMicros = 1.0e12; // when the next block's first frame really plays
+    std::int64_t frame = 0;
     for (const auto& run : runs)
     {
         SCOPED_TRACE (run.what);
-        const double blockMicros = 256.0 * 1.0e6 / run.rate;
+        const double blockMicros = run.blockFrames * 1.0e6 / run.rate;
         const double blockBeats = blockMicros / 1.0e6 * 2.0; // 120 BPM
-        double lastPhase = -1.0;
-        double deviceMicros = startMicros; // when the block's first frame really plays
-        for (int k = 0; k < 600; ++k)
+        if (run.fromFrameZero)
         {
-            const bool lost = k == 300 && run.lostBlocks > 0;
-            if (lost)
+            frame = 0;
+            deviceMicros += 5.0e6;
+        }
+        double lastPhase = -1.0;
+        for (int k = 0; k < 700; ++k, frame += run.blockFrames, deviceMicros += blockMicros)
+        {
+            if (k == 300)
                 deviceMicros += run.lostBlocks * blockMicros;
-            micros = (std::int64_t)deviceMicros + lateMicros();
-            wrapper->setBlockFrame (run.firstFrame + (std::int64_t)k * 256, run.rate);
+            const double extra = k == 1     ? run.lateMicros[0]
+                                 : k == 2   ? run.lateMicros[1]
+                                 : k == 300 ? run.lateMicros[2]
+                                            : 0.0;
+            micros = (std::int64_t) (deviceMicros + extra) + random.nextInt (150);
+            // An empty block, at the frame of the block after it, begins when that one does.
+            const bool empty = run.emptyBlocks && k % 50 == 0;
+            double emptyPhase = 0.0;
+            if (empty)
+            {
+                wrapper->setBlockFrame (frame, run.rate);
+                emptyPhase = wrapper->processAudioTimeline().phase;
+                micros += 40;
+            }
+            wrapper->setBlockFrame (frame, run.rate);
             const double phase = wrapper->processAudioTimeline().phase;
-            if (lastPhase >= 0.0 && k >= 32)
+            if (empty)
+            {
+                ASSERT_EQ (phase, emptyPhase) << "block " << k;
+            }
+            if (lastPhase >= 0.0)
             {
                 const double moved = std::fmod (phase - lastPhase + 640.0, 640.0);
-                const double expected = (lost ? 1 + run.lostBlocks : 1) * blockBeats;
-                ASSERT_NEAR (moved, expected, lost ? 0.2e-3 * 2.0 : 1.0e-5 * 2.0) << "block " << k;
+                const bool followsLoss = k == 301 && run.lostBlocks > 0;
+                const double expected = (followsLoss ? 1 + run.lostBlocks : 1) * blockBeats;
+                const double toleranceMs = followsLoss ? 0.2 : k >= 32 ? 0.01 : 1.0;
+                ASSERT_NEAR (moved, expected, toleranceMs * 2.0e-3) << "block " << k;
             }
             lastPhase = phase;
-            deviceMicros += blockMicros;
         }
-        startMicros = deviceMicros + 5.0e6;
     }
 }
