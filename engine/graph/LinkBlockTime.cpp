@@ -21,23 +21,28 @@ std::chrono::microseconds BlockTimeFilter::blockTime (std::int64_t frame, double
         originMicros = measured.count();
         count = 0;
         next = 0;
-        awayBefore = false;
+        leftOut = 0;
     }
+    const double blockMicros = (double)(frame - lastFrame) * 1.0e6 / rate;
     lastFrame = frame;
 
     const Point point{(double)(frame - originFrame), (double)(measured.count() - originMicros)};
     bool keep = true;
     if (count > 0)
     {
-        // A reading far from the line is a wake-up out of step (late, or early in a burst as the device
-        // starts), unless the one before it was as far the same way: then the line has moved.
+        // A reading far from the line is a wake-up out of step (late, or one of a burst as the device
+        // starts or catches up), unless the one before it was as far the same way: then the line has
+        // moved. A burst's readings come closer together than half a block; and a line left out of step
+        // for kMostLeftOut readings in a row moves onto the reading whatever they say, so a device far
+        // from its nominal rate is still followed.
         const double off = point.micros - fittedAt (point.frames);
+        const double alike = std::min ((double)kConfirmMicros, 0.5 * blockMicros);
         const bool away = std::abs (off) > (double)kJumpMicros;
-        if (away && awayBefore && std::abs (off - awayBy) <= (double)kConfirmMicros)
+        if (away && ((leftOut > 0 && std::abs (off - awayBy) <= alike) || leftOut + 1 >= kMostLeftOut))
             shiftBy (off);
         else if (away)
             keep = false;
-        awayBefore = !keep;
+        leftOut = keep ? 0 : leftOut + 1;
         awayBy = off;
     }
     if (keep)
@@ -46,7 +51,10 @@ std::chrono::microseconds BlockTimeFilter::blockTime (std::int64_t frame, double
         next = (next + 1) % kPoints;
         count = std::min (count + 1, kPoints);
     }
-    lastMoment = originMicros + std::llround (fittedAt (point.frames));
+    // A line moved back never takes a block before the one before it: the session's clock holds still
+    // for a block rather than stepping back.
+    const std::int64_t moment = originMicros + std::llround (fittedAt (point.frames));
+    lastMoment = count > 1 ? std::max (moment, lastMoment) : moment;
     return std::chrono::microseconds (lastMoment);
 }
 

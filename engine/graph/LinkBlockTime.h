@@ -13,8 +13,10 @@ namespace ableton_link_wrapper
     play at the device's steady rate, so the line through many readings is where each block really
     begins. A new rate or a frame count that goes back starts the line again. A reading more than
     kJumpMicros from the line is taken for a wake-up out of step (a late one, or one of a burst as the
-    device starts) and left out, unless the next reading stands as far from it the same way (periods the
-    device lost, a stall): then the line moves onto that one. Audio thread: no locks or allocation. */
+    device starts or catches up) and left out, unless the next reading stands as far from it the same way
+    (periods the device lost, a stall) or kMostLeftOut readings in a row were left out: then the line
+    moves onto that one. No block begins before the one before it. Audio thread: no locks or
+    allocation. */
 class BlockTimeFilter
 {
 public:
@@ -24,8 +26,12 @@ public:
     /** How far a reading may stand from the line before the line is taken to have moved. */
     static constexpr std::int64_t kJumpMicros = 2000;
 
-    /** How close a reading far from the line must come to the one before it for the two to move it. */
+    /** How close a reading far from the line must come to the one before it for the two to move it (and
+        no closer than half a block, which a burst's readings are). */
     static constexpr std::int64_t kConfirmMicros = 1000;
+
+    /** The readings in a row left out after which the line moves onto the next one far from it. */
+    static constexpr int kMostLeftOut = 8;
 
     /** How far from its nominal rate a device's clock may run: the line's slope stays within it, so a few
         scattered readings after a start cannot tilt it. */
@@ -56,7 +62,7 @@ private:
     std::int64_t lastFrame = 0;
     std::int64_t lastMoment = 0;
     double rate = 0.0;
-    bool awayBefore = false; // the last reading was left out, awayBy from the line
+    int leftOut = 0; // readings in a row left out, the last awayBy from the line
     double awayBy = 0.0;
 };
 

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -228,14 +230,15 @@ TEST (LinkWrapper, AnEnabledWrapperJoinsAPeerFollowsItsTempoAndSendsItsOwn)
 
 TEST (LinkWrapper, EachBlockIsTimedWhereItsFirstFrameFallsAmongTheDevicesFramesNotWhenTheAudioThreadWoke)
 {
-    // Blocks of 256 frames (and of a minute, for ten hours), the audio thread woken up to 0.15 ms late for
-    // each (the clock's readings scattered as on an idle machine), and now and then much later or earlier:
-    // the phase moves on by the block's own beats from block to block within a hundredth of a millisecond
-    // once the first blocks have given the line (and within a millisecond before), whatever the start was
-    // like. Periods the device lost (the clock moves on by 4 blocks more than the frames) are followed one
-    // block later, when a second reading says so; a single wake-up far out of step moves nothing. The rows
-    // run one after the other on one wrapper, each from where the one before left off unless it starts the
-    // frames again at a new rate.
+    // Blocks of 256 frames (of 32, and of a minute for ten hours), the audio thread woken up to 0.15 ms
+    // late for each (the clock's readings scattered as on an idle machine), and now and then much later
+    // or earlier: the phase moves on by the block's own beats from block to block within a hundredth of a
+    // millisecond once the first blocks have given the line, and never back nor by more than 3 blocks
+    // before, whatever the start was like. Periods the device lost (the clock moves on by 4 blocks more
+    // than the frames) are followed one block later, when a second reading says so; a single wake-up far
+    // out of step, and a stall caught up in a burst of short blocks, move nothing. The rows run one after
+    // the other on one wrapper, each from where the one before left off unless it starts the frames
+    // again at a new rate.
     std::int64_t micros = 0;
     auto wrapper =
         std::make_unique<LinkWrapperImpl> ([&micros] { return std::chrono::microseconds (micros); });
@@ -246,32 +249,32 @@ TEST (LinkWrapper, EachBlockIsTimedWhereItsFirstFrameFallsAmongTheDevicesFramesN
     {
         const char* what;
         double rate;
-        bool fromFrameZero;   // at a new rate, the frames counted from 0 again
-        double lateMicros[3]; // the extra lateness of blocks 1, 2 and 300 (below 0: earlier)
-        int lostBlocks;       // lost just before block 300
-        bool emptyBlocks;     // an empty block before every 50th
+        bool fromFrameZero;                     // at a new rate, the frames counted from 0 again
+        std::function<double (int)> lateMicros; // a block's extra lateness, by its index (below 0: earlier)
+        int lostBlocks = 0;                     // lost just before block 300
+        bool emptyBlocks = false;               // an empty block before every 50th
         int blockFrames = 256;
     };
-    const double blockMicros48 = 256.0 * 1.0e6 / 48000.0;
+    const auto none = [] (int) { return 0.0; };
+    const double block48 = 256.0 * 1.0e6 / 48000.0;
+    const double short48 = 32.0 * 1.0e6 / 48000.0;
     const Run runs[] = {
-        {"the first block at 48 kHz", 48000.0, true, {0.0, 0.0, 0.0}, 0, false},
-        {"one wake-up 3 ms late", 48000.0, false, {0.0, 0.0, 3000.0}, 0, false},
-        {"periods lost", 48000.0, false, {0.0, 0.0, 0.0}, 4, false},
-        {"an empty block before every 50th", 48000.0, false, {0.0, 0.0, 0.0}, 0, true},
-        {"44.1 kHz from frame 0, block 1 woke 3 ms late", 44100.0, true, {3000.0, 0.0, 0.0}, 0, false},
-        {"48 kHz from frame 0, block 1 woke 1.5 ms late", 48000.0, true, {1500.0, 0.0, 0.0}, 0, false},
-        {"48 kHz from frame 0, blocks 0 to 2 back to back",
-         48000.0,
-         true,
-         {-blockMicros48, -2.0 * blockMicros48, 0.0},
-         0,
-         false},
-        {"ten hours at 48 kHz from frame 0, in blocks of a minute",
-         48000.0,
-         true,
-         {0.0, 0.0, 0.0},
-         0,
-         false,
+        {"the first block at 48 kHz", 48000.0, true, none},
+        {"one wake-up 3 ms late", 48000.0, false, [] (int k) { return k == 300 ? 3000.0 : 0.0; }},
+        {"periods lost", 48000.0, false, none, 4},
+        {"an empty block before every 50th", 48000.0, false, none, 0, true},
+        {"44.1 kHz from frame 0, block 1 woke 3 ms late", 44100.0, true,
+         [] (int k) { return k == 1 ? 3000.0 : 0.0; }},
+        {"48 kHz from frame 0, block 1 woke 1.5 ms late", 48000.0, true,
+         [] (int k) { return k == 1 ? 1500.0 : 0.0; }},
+        {"48 kHz from frame 0, blocks 1 and 2 read with block 0", 48000.0, true,
+         [block48] (int k) { return k == 1 || k == 2 ? -k * block48 : 0.0; }},
+        {"48 kHz from frame 0, blocks 0 and 1 read with block 2", 48000.0, true,
+         [block48] (int k) { return k < 2 ? (2 - k) * block48 : 0.0; }},
+        {"blocks of 32 frames, a stall of 5 ms caught up back to back", 48000.0, false,
+         [short48] (int k) { return k >= 300 ? std::max (0.0, 5000.0 - (k - 300) * short48) : 0.0; }, 0,
+         false, 32},
+        {"ten hours at 48 kHz from frame 0, in blocks of a minute", 48000.0, true, none, 0, false,
          48000 * 60},
     };
     double deviceMicros = 1.0e12; // when the next block's first frame really plays
@@ -291,11 +294,7 @@ TEST (LinkWrapper, EachBlockIsTimedWhereItsFirstFrameFallsAmongTheDevicesFramesN
         {
             if (k == 300)
                 deviceMicros += run.lostBlocks * blockMicros;
-            const double extra = k == 1     ? run.lateMicros[0]
-                                 : k == 2   ? run.lateMicros[1]
-                                 : k == 300 ? run.lateMicros[2]
-                                            : 0.0;
-            micros = (std::int64_t) (deviceMicros + extra) + random.nextInt (150);
+            micros = (std::int64_t) (deviceMicros + run.lateMicros (k)) + random.nextInt (150);
             // An empty block, at the frame of the block after it, begins when that one does.
             const bool empty = run.emptyBlocks && k % 50 == 0;
             double emptyPhase = 0.0;
@@ -314,12 +313,44 @@ TEST (LinkWrapper, EachBlockIsTimedWhereItsFirstFrameFallsAmongTheDevicesFramesN
             if (lastPhase >= 0.0)
             {
                 const double moved = std::fmod (phase - lastPhase + 640.0, 640.0);
-                const bool followsLoss = k == 301 && run.lostBlocks > 0;
-                const double expected = (followsLoss ? 1 + run.lostBlocks : 1) * blockBeats;
-                const double toleranceMs = followsLoss ? 0.2 : k >= 32 ? 0.01 : 1.0;
-                ASSERT_NEAR (moved, expected, toleranceMs * 2.0e-3) << "block " << k;
+                if (k == 301 && run.lostBlocks > 0)
+                {
+                    ASSERT_NEAR (moved, (1 + run.lostBlocks) * blockBeats, 0.2 * 2.0e-3) << "block " << k;
+                }
+                else if (k >= 48)
+                {
+                    ASSERT_NEAR (moved, blockBeats, 0.01 * 2.0e-3) << "block " << k;
+                }
+                else
+                {
+                    ASSERT_LE (moved, 3.0 * blockBeats) << "block " << k << " (a move back is one of 640)";
+                }
             }
             lastPhase = phase;
+        }
+    }
+}
+
+TEST (LinkWrapper, TheBlocksOfADeviceFarFromItsNominalRateAreTimedNearTheirReadings)
+{
+    // A device that really plays at 44.1 kHz while it says 48 kHz, in blocks of 1024 and 2048 frames: the
+    // line's slope is held near the nominal rate's, so the readings leave it by more than a block's length
+    // in a few seconds; the line follows them, each block's moment within 30 ms of its reading.
+    for (const int blockFrames : {1024, 2048})
+    {
+        SCOPED_TRACE (blockFrames);
+        ableton_link_wrapper::BlockTimeFilter filter;
+        juce::Random random (5);
+        for (int k = 0; k < 20000; ++k)
+        {
+            const auto reading =
+                (std::int64_t) (1.0e12 + k * blockFrames * 1.0e6 / 44100.0) + random.nextInt (150);
+            const auto moment = filter.blockTime ((std::int64_t)k * blockFrames, 48000.0,
+                                                  std::chrono::microseconds (reading));
+            if (k >= 20)
+            {
+                ASSERT_LT (std::abs (moment.count() - reading), 30000) << "block " << k;
+            }
         }
     }
 }
