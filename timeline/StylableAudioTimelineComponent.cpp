@@ -25,6 +25,13 @@ StylableAudioTimelineComponent::~StylableAudioTimelineComponent()
         stopTimer (id);
 }
 
+juce::AudioThumbnailCache& StylableAudioTimelineComponent::getThumbnailCache()
+{
+    if (thumbnailCache == nullptr)
+        thumbnailCache = std::make_unique<juce::AudioThumbnailCache> (1);
+    return *thumbnailCache;
+}
+
 void StylableAudioTimelineComponent::initialise (const TimelineStyle& style, const juce::XmlElement* element)
 {
     applyParameters (element);

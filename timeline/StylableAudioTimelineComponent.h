@@ -171,10 +171,15 @@ protected:
     juce::Colour cursorColour{0xffff0000};
     juce::Image cachedImage;
     juce::AudioThumbnailBase* thumbnail = nullptr;
-    juce::AudioThumbnailCache thumbnailCache{1};
+
+    /** The cache for a thumbnail of the subclass's own, made on first use: its thread runs only in the
+        widgets that draw one, not in every timeline made (the skin's factory makes one of each kind). */
+    juce::AudioThumbnailCache& getThumbnailCache();
 
 private:
     juce::Image drawWaveform (juce::Rectangle<int> area) const;
+
+    std::unique_ptr<juce::AudioThumbnailCache> thumbnailCache;
 
     juce::Array<Listener*> listeners;
 

@@ -114,7 +114,8 @@ namespace
 PadTimeline::PadTimeline (MediaReaderFactory& readerFactory, settings::SettingsManager& settings)
     : factory (readerFactory), settingsManager (settings)
 {
-    ownedThumbnail = std::make_unique<juce::AudioThumbnail> (512, factory.getFormatManager(), thumbnailCache);
+    ownedThumbnail =
+        std::make_unique<juce::AudioThumbnail> (512, factory.getFormatManager(), getThumbnailCache());
     thumbnail = ownedThumbnail.get();
     thumbnail->addChangeListener (this);
 

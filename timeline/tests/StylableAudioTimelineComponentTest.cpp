@@ -87,6 +87,33 @@ TEST (StylableAudioTimeline, AFreshWidgetPaintsOnlyItsBackgroundAndNamesItsType)
     }
 }
 
+/** How many threads this process has, and how many of them bear the name (a thread takes its name once it
+    runs). */
+int threadsNamed (const juce::String& name = {})
+{
+    int found = 0;
+    for (const auto& task :
+         juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        found += name.isEmpty() || task.getChildFile ("comm").loadFileAsString().trim() == name ? 1 : 0;
+    return found;
+}
+
+TEST (StylableAudioTimeline, OnlyAWidgetThatDrawsAThumbnailOfItsOwnRunsTheThumbnailCachesThread)
+{
+    // The skin's factory makes one widget of each kind and keeps it: a thread started by each would run
+    // idle for the process's life (and, left unscheduled to its end, start after the program's statics
+    // are gone). A subclass with a thumbnail of its own has the cache's thread.
+    const int threads = threadsNamed();
+    const int caches = threadsNamed ("thumb cache");
+    {
+        StylableAudioTimelineComponent plain;
+        EXPECT_EQ (threadsNamed(), threads);
+        OwningTimeline owning;
+        EXPECT_TRUE (waitUntil ([&] { return threadsNamed ("thumb cache") == caches + 1; }));
+    }
+    EXPECT_EQ (threadsNamed ("thumb cache"), caches);
+}
+
 TEST (StylableAudioTimeline, ACursorAtOneIsDrawnJustRightOfTheInnerAreaAndBeyondOneIsNot)
 {
     OwningTimeline timeline;

@@ -68,7 +68,7 @@ public:
     OwningTimeline()
     {
         formats.registerBasicFormats();
-        ownedThumbnail = std::make_unique<juce::AudioThumbnail> (512, formats, thumbnailCache);
+        ownedThumbnail = std::make_unique<juce::AudioThumbnail> (512, formats, getThumbnailCache());
         thumbnail = ownedThumbnail.get();
         thumbnail->addChangeListener (this);
     }
