@@ -36,8 +36,8 @@ std::chrono::microseconds BlockTimeFilter::blockTime (std::int64_t frame, double
         // for kMostLeftOut readings in a row moves onto the reading whatever they say, so a device far
         // from its nominal rate is still followed.
         const double off = point.micros - fittedAt (point.frames);
-        const double alike = std::min ((double)kConfirmMicros, 0.5 * blockMicros);
-        const bool away = std::abs (off) > (double)kJumpMicros;
+        const double alike = std::min (kConfirmMicros, 0.5 * blockMicros);
+        const bool away = std::abs (off) > kJumpMicros;
         if (away && ((leftOut > 0 && std::abs (off - awayBy) <= alike) || leftOut + 1 >= kMostLeftOut))
             shiftBy (off);
         else if (away)

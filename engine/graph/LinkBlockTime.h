@@ -24,11 +24,11 @@ public:
     static constexpr int kPoints = 512;
 
     /** How far a reading may stand from the line before the line is taken to have moved. */
-    static constexpr std::int64_t kJumpMicros = 2000;
+    static constexpr double kJumpMicros = 2000.0;
 
     /** How close a reading far from the line must come to the one before it for the two to move it (and
         no closer than half a block, which a burst's readings are). */
-    static constexpr std::int64_t kConfirmMicros = 1000;
+    static constexpr double kConfirmMicros = 1000.0;
 
     /** The readings in a row left out after which the line moves onto the next one far from it. */
     static constexpr int kMostLeftOut = 8;
@@ -41,9 +41,6 @@ public:
         the frame of the one before (an empty block before it) begins when that one did. */
     std::chrono::microseconds blockTime (std::int64_t frame, double sampleRate,
                                          std::chrono::microseconds measured) noexcept;
-
-    /** Forgets the line. */
-    void reset() noexcept { count = 0; }
 
 private:
     struct Point
