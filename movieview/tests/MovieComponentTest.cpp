@@ -27,6 +27,7 @@ using movie_testing::makeMovieClip;
 using movie_testing::makeTestClip;
 using testing_support::LoopbackHttpServer;
 using testing_support::TempDirectory;
+using testing_support::threadsNamed;
 using testing_support::waitUntil;
 
 /** Remembers what a movie view tells, with the picture shown at each position. */
@@ -81,19 +82,6 @@ struct ConsoleCapture
     ~ConsoleCapture() { MovieComponent::setConsoleLog ({}); }
     juce::StringArray lines;
 };
-
-/** The threads of the process with the name. */
-int threadsNamed (const juce::String& name)
-{
-    int count = 0;
-
-    for (const auto& task :
-         juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-        if (task.getChildFile ("comm").loadFileAsString().trim() == name)
-            ++count;
-
-    return count;
-}
 
 /** Whether no thread of the name is left, waiting for the system to take away one that ended: a JUCE thread
     is seen to end before its last steps out of the system, which a busy machine may put off a while. */

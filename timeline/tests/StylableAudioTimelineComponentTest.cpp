@@ -14,6 +14,7 @@ namespace audio_timeline_test
 
 using maquillage::StylableAudioTimelineComponent;
 using maquillage::TimelineStyle;
+using testing_support::threadsNamed;
 using testing_support::waitUntil;
 using timeline_test::OwningTimeline;
 
@@ -85,17 +86,6 @@ TEST (StylableAudioTimeline, AFreshWidgetPaintsOnlyItsBackgroundAndNamesItsType)
             for (int y = 0; y < image.getHeight(); y += 3)
                 ASSERT_EQ (image.getPixelAt (x, y).getARGB(), background.getARGB()) << x << ", " << y;
     }
-}
-
-/** How many threads this process has, and how many of them bear the name (a thread takes its name once it
-    runs). */
-int threadsNamed (const juce::String& name = {})
-{
-    int found = 0;
-    for (const auto& task :
-         juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-        found += name.isEmpty() || task.getChildFile ("comm").loadFileAsString().trim() == name ? 1 : 0;
-    return found;
 }
 
 TEST (StylableAudioTimeline, OnlyAWidgetThatDrawsAThumbnailOfItsOwnRunsTheThumbnailCachesThread)

@@ -258,6 +258,15 @@ void drainMessages (std::chrono::milliseconds forAtLeast)
             static_cast<int> (std::max<std::chrono::milliseconds::rep> (1, forAtLeast.count())));
 }
 
+int threadsNamed (const juce::String& name)
+{
+    int found = 0;
+    for (const auto& task :
+         juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        found += name.isEmpty() || task.getChildFile ("comm").loadFileAsString().trim() == name ? 1 : 0;
+    return found;
+}
+
 ScopedRealtimeCheck::ScopedRealtimeCheck()
     : startCount (threadAllocations), startReleases (threadReleases), wasActive (realtimeCheckActive)
 {

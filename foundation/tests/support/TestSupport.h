@@ -81,6 +81,10 @@ bool waitUntilWithoutMessageLoop (const std::function<bool()>& condition,
 /** Delivers the messages already posted, then returns. Message thread only. */
 void drainMessages (std::chrono::milliseconds forAtLeast = std::chrono::milliseconds (0));
 
+/** How many threads this process has, or how many of them bear the name when one is given (a thread takes
+    its name once it runs). Any thread. */
+int threadsNamed (const juce::String& name = {});
+
 /** Fails the running test when memory is allocated or released on this thread while an instance lives:
     through operator new or delete, or malloc, calloc, realloc, memalign, posix_memalign, aligned_alloc
     and free. Put it around the call to a processing function that must not allocate. Counting only: the
