@@ -34,7 +34,10 @@ void ElastiqueAudioSource::setSource (juce::AudioSource* newInput, bool owned)
     input = newInput;
     inputOwned = owned;
     if (changed)
+    {
         engine.reset();
+        attacks.reset();
+    }
 }
 
 void ElastiqueAudioSource::prepareToPlay (int samplesPerBlockExpected, double sampleRate)
@@ -48,6 +51,7 @@ void ElastiqueAudioSource::prepareToPlay (int samplesPerBlockExpected, double sa
     }
     if (input != nullptr)
         input->prepareToPlay (maxInput, sampleRate);
+    attacks.prepare (sampleRate);
     prepared = true;
 }
 
@@ -81,7 +85,14 @@ void ElastiqueAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo
     const juce::AudioSourceChannelInfo inputInfo (&inputBuffer, 0, juce::jmax (needed, 0));
     if (needed > 0)
         input->getNextAudioBlock (inputInfo);
-    engine.process (inputInfo, info);
+    if (!engine.process (inputInfo, info))
+    {
+        // What the engine made of its input is not known any more: its attacks are not followed.
+        attacks.reset();
+        return;
+    }
+    attacks.take (inputBuffer, needed, engine.getAppliedSpeedRatio(), engine.getUnanalysedInputFrames());
+    attacks.play (info, engine.getAppliedPitchRatio() == 1.0f);
 }
 
 bool ElastiqueAudioSource::primeStep (int outputFrames, int maxFrames) noexcept
@@ -98,6 +109,7 @@ bool ElastiqueAudioSource::primeStep (int outputFrames, int maxFrames) noexcept
         const juce::AudioSourceChannelInfo inputInfo (&inputBuffer, 0, needed);
         input->getNextAudioBlock (inputInfo);
         engine.prime (inputInfo);
+        attacks.take (inputBuffer, needed, engine.getAppliedSpeedRatio(), engine.getUnanalysedInputFrames());
     }
     return engine.isPrimed (outputFrames);
 }

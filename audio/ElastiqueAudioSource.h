@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/ElastiqueEngine.h"
+#include "audio/StretchAttackKeeper.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -8,7 +9,8 @@ namespace brio
 {
 
 /** An audio source that changes the tempo of its input without changing its pitch, and may transpose it:
-    it pulls what the time-stretch engine needs from the input and delivers the engine's output.
+    it pulls what the time-stretch engine needs from the input and delivers the engine's output, with the
+    input's sharp attacks kept where they fall while the pitch is the input's own.
 
     The owner opens every audio block with beginBlock and closes it with endBlock; a block that is not
     open, or whose beginBlock missed the engine lock, is silent and consumes no input. */
@@ -53,7 +55,11 @@ public:
     void setStartLead (int frames) noexcept { engine.setStartLead (frames); }
 
     /** Flushes the engine and restarts its input count. Audio thread, or under the owner's lock. */
-    void resetEngine() noexcept { engine.reset(); }
+    void resetEngine() noexcept
+    {
+        engine.reset();
+        attacks.reset();
+    }
 
     /** Opens an audio block; see ElastiqueEngine::beginBlock. Audio thread. */
     void beginBlock() noexcept { engine.beginBlock(); }
@@ -68,6 +74,10 @@ public:
         input it takes; true once a block of outputFrames would pay no start. Audio thread, inside an open
         block. */
     bool primeStep (int outputFrames, int maxFrames) noexcept;
+
+    /** The input's attacks put back where they fall in the engine's output since the engine's run began
+        (see StretchAttackKeeper). Audio thread. */
+    int getKeptAttackCount() const noexcept { return attacks.getKeptAttackCount(); }
 
     /** The engine's counted work (resets, start and priming frames). Audio thread. */
     RubberBandEngine::Work getWork() const noexcept { return engine.getWork(); }
@@ -90,6 +100,7 @@ private:
     juce::AudioSource* input = nullptr;
     ElastiqueEngine engine{2};
     juce::AudioBuffer<float> inputBuffer;
+    StretchAttackKeeper attacks;
 
     JUCE_DECLARE_NON_COPYABLE (ElastiqueAudioSource)
 };

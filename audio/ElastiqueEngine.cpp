@@ -146,7 +146,7 @@ int ElastiqueEngine::getInputFramesNeeded (int outputFrames) noexcept
     return instance->getInputFramesNeeded (outputFrames);
 }
 
-void ElastiqueEngine::process (const juce::AudioSourceChannelInfo& input,
+bool ElastiqueEngine::process (const juce::AudioSourceChannelInfo& input,
                                const juce::AudioSourceChannelInfo& output) noexcept
 {
     // The start samples of both regions are honoured, so a caller's region never spills over the start of
@@ -155,7 +155,7 @@ void ElastiqueEngine::process (const juce::AudioSourceChannelInfo& input,
     {
         jassertfalse;
         output.clearActiveBufferRegion();
-        return;
+        return false;
     }
     for (int c = 0; c < numChannels; ++c)
     {
@@ -169,11 +169,11 @@ void ElastiqueEngine::process (const juce::AudioSourceChannelInfo& input,
     {
         const int result = instance->process (inputChannels, input.numSamples, outputChannels);
         clean = false;
-        if (result != RubberBandEngine::ok)
-            output.clearActiveBufferRegion();
-        return;
+        if (result == RubberBandEngine::ok)
+            return true;
     }
     output.clearActiveBufferRegion();
+    return false;
 }
 
 void ElastiqueEngine::reset() noexcept

@@ -90,9 +90,10 @@ public:
     int getInputFramesNeeded (int outputFrames) noexcept;
 
     /** Runs the engine from input (2 channels, input.numSamples frames) into output (output.numSamples
-        frames, as asked of getInputFramesNeeded); clears the output region when the block does not hold
-        the engine lock, without an instance, or when the engine refuses. Audio thread. */
-    void process (const juce::AudioSourceChannelInfo& input,
+        frames, as asked of getInputFramesNeeded) and answers true; clears the output region and answers
+        false when the block does not hold the engine lock, without an instance, or when the engine
+        refuses. Audio thread. */
+    bool process (const juce::AudioSourceChannelInfo& input,
                   const juce::AudioSourceChannelInfo& output) noexcept;
 
     /** Flushes and resets the engine, applies the requested factors and restarts the input count. Does

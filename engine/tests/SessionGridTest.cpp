@@ -35,32 +35,36 @@ using Pad = torvane_engine::PadAudioProcessor;
     the click's rise crosses the detector's threshold). */
 constexpr int kChainDelayFrames = 64;
 
-/** A 4-beat loop at 120 BPM: a low constant level with a click on every beat. */
-std::function<float (juce::int64)> clickLoop (double rate)
+/** A 4-beat loop at bpm: a low constant level with a click on every beat. */
+std::function<float (juce::int64)> clickLoop (double rate, double bpm = 120.0)
 {
-    const auto beat = (juce::int64)std::llround (rate / 2.0);
+    const auto beat = (juce::int64)std::llround (rate * 60.0 / bpm);
     return [beat] (juce::int64 frame) { return frame % beat < 4 ? 0.9f : 0.1f; };
 }
 
 /** A session at the rate and block size with pad A in column 0 (heard on the left) and pad B in column 1
     (heard on the right), both playing the click loop; the whole output is kept. As the plug-in following
-    its host (followsHost), each block plays at the host time outsideAt names for it. */
+    its host (followsHost), each block plays at the host time outsideAt names for it. Pad B's click loop
+    is made at the tempo mediaBpmB, which the clock's 120 BPM stretches unless it is 120. */
 struct GridRig
 {
     GridRig (double rateToUse, int blockToUse, std::function<float (juce::int64)> media = {},
-             double mediaRate = 0.0, bool followsHost = false)
+             double mediaRate = 0.0, bool followsHost = false, double mediaBpmB = 120.0)
         : rate (rateToUse), blockSize (blockToUse), block (2, blockToUse)
     {
         session = session_rig::makeSessionProcessor (context, 1.0f, 0.1f, false, followsHost);
         if (mediaRate <= 0.0)
             mediaRate = rate;
-        const auto loopFrames = (juce::int64)std::llround (mediaRate * 2.0);
         if (!media)
             media = clickLoop (mediaRate);
         for (int column = 0; column < 2; ++column)
         {
             auto& pad = this->pad (column);
-            pad.setMediaSource (pad_test::makeFunctionMedia (media, loopFrames, mediaRate), 4, 120.0);
+            const double bpm = column == 0 ? 120.0 : mediaBpmB;
+            const auto loopFrames = (juce::int64)std::llround (mediaRate * 240.0 / bpm);
+            pad.setMediaSource (pad_test::makeFunctionMedia (
+                                    bpm == 120.0 ? media : clickLoop (mediaRate, bpm), loopFrames, mediaRate),
+                                4, bpm);
             pad.setLocalParameter (Pad::kPan, false, column == 0 ? 0.0 : 1.0);
         }
         target.processor = &pad (0);
@@ -823,6 +827,51 @@ void changeTempo (GridRig& rig, ClockTrail& trail, double bpm, int lag, std::ini
     clock.deliverTempoChange();
     for (const int column : columns)
         rig.pad (column).followClockTempo (clock);
+}
+
+TEST (SessionGrid, AStretchedLoopsClicksLandOnAnUnstretchedPadsAtTheirFullLevel)
+{
+    // Pad A plays its 120 BPM click loop unstretched; pad B a click loop made at another tempo, stretched
+    // to the clock's 120. The engine alone spreads each click over its analysis window, a millisecond and
+    // more off its place and at a fraction of its level; B's clicks must land within half a millisecond of
+    // A's, each at the click's full level over B's bed.
+    struct Case
+    {
+        double rate, mediaBpm;
+    };
+    const Case cases[] = {{44100.0, 100.0}, {48000.0, 128.0}, {48000.0, 70.0}, {44100.0, 150.0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.mediaBpm) + " BPM media at " + juce::String (c.rate) + " Hz");
+        GridRig rig (c.rate, 256, {}, 0.0, false, c.mediaBpm);
+        ClockTrail trail;
+        changeTempo (rig, trail, 120.0, 0, {0, 1});
+        rig.session->requestPadPlay (0, 0, true);
+        rig.session->requestPadPlay (1, 0, true);
+        rig.renderUntil ((juce::int64) (c.rate * 12.0));
+        ASSERT_TRUE (rig.pad (1).getWarpingSource().runsStretcher());
+
+        const auto beat = rig.beatFrames();
+        const auto heardA = onsets (rig.left, beat / 2, beat);
+        const auto heardB = onsets (rig.right, beat / 2, beat);
+        ASSERT_GE (heardA.size(), 20u);
+        // Every beat has its click, none of them doubled.
+        EXPECT_EQ (heardB.size(), heardA.size());
+        const auto tolerance = c.rate * 0.0005;
+        for (const auto frame : heardB)
+        {
+            const auto nearest = *std::min_element (heardA.begin(), heardA.end(),
+                                                    [frame] (auto a, auto b)
+                                                    { return std::abs (a - frame) < std::abs (b - frame); });
+            EXPECT_NEAR ((double)frame, (double)nearest, tolerance) << "pad B's click at frame " << frame;
+            if (frame + 200 >= (juce::int64)rig.right.size())
+                continue;
+            const auto bed = rig.right[(size_t)(frame + 200)];
+            EXPECT_NEAR (clickPeak (rig.right, frame), bed * 9.0f, 0.05f * bed * 9.0f)
+                << "pad B's click at frame " << frame;
+        }
+        EXPECT_EQ (rig.pad (1).getPhaseJumpCount(), 0);
+    }
 }
 
 TEST (SessionGrid, ATempoFollowingLoopStaysOnTheGridThroughTempoChanges)
