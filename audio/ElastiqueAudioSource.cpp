@@ -1,6 +1,7 @@
 #include "audio/ElastiqueAudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace brio
 {
@@ -8,12 +9,18 @@ namespace brio
 namespace
 {
     constexpr int kElastiqueInitialInputFrames = 2048;
+    // Sources restarted in one block (pads started on one bar) start their standbys over this many.
+    constexpr int kStandbyStagger = 8;
+    // How long the factors are left to settle after a move that dropped the standby.
+    constexpr double kStandbySettleMs = 200.0;
+    std::atomic<int> sourcesMade{0};
 } // namespace
 
 ElastiqueAudioSource::ElastiqueAudioSource() : ElastiqueAudioSource (nullptr, false) {}
 
 ElastiqueAudioSource::ElastiqueAudioSource (juce::AudioSource* inputToUse, bool owned)
-    : inputOwned (owned), input (inputToUse), inputBuffer (2, kElastiqueInitialInputFrames)
+    : inputOwned (owned), input (inputToUse), inputBuffer (2, kElastiqueInitialInputFrames),
+      standbyDelay (sourcesMade.fetch_add (1, std::memory_order_relaxed) % kStandbyStagger)
 {
     inputBuffer.clear();
     engine.setPitchRatio (1.0f);
@@ -34,10 +41,155 @@ void ElastiqueAudioSource::setSource (juce::AudioSource* newInput, bool owned)
     input = newInput;
     inputOwned = owned;
     if (changed)
+        resetEngine();
+}
+
+void ElastiqueAudioSource::resetEngine() noexcept
+{
+    engine.reset();
+    attacks.reset();
+    // The kept input is the engine's lock's to guard; missed, it is forgotten at the next block.
+    const juce::ScopedTryLock sl (engine.getEngineLock());
+    if (sl.isLocked())
+        forgetKeptInput();
+    else
+        keptInputStale.store (true, std::memory_order_relaxed);
+}
+
+void ElastiqueAudioSource::forgetKeptInput() noexcept
+{
+    keptInputStale.store (false, std::memory_order_relaxed);
+    keptInputFrames = 0;
+    keepingInput = true;
+    standbyFedFrames = 0;
+    standbySpanCount = 0;
+    standbyWaitLeft = standbyDelay;
+    engine.forgetStandby();
+    standbyAttacks.reset();
+}
+
+void ElastiqueAudioSource::enableStandby()
+{
+    bool enabled = false;
     {
-        engine.reset();
-        attacks.reset();
+        const juce::ScopedLock sl (engine.getEngineLock());
+        enabled = standbyEnabled;
     }
+    if (!enabled)
+    {
+        juce::AudioBuffer<float> buffer (2, kKeptInputFrames);
+        buffer.clear();
+        StretchAttackKeeper keeper;
+        if (preparedRate > 0.0)
+            keeper.prepare (preparedRate);
+        const juce::ScopedLock sl (engine.getEngineLock());
+        std::swap (keptInput, buffer);
+        std::swap (standbyAttacks, keeper);
+        forgetKeptInput();
+        standbyEnabled = true;
+    }
+    engine.enableStandby();
+}
+
+void ElastiqueAudioSource::keepInput (int frames) noexcept
+{
+    if (keptInputStale.load (std::memory_order_relaxed))
+        forgetKeptInput();
+    if (!standbyEnabled || !keepingInput || frames <= 0)
+        return;
+    const int kept = std::min (frames, kKeptInputFrames - keptInputFrames);
+    for (int c = 0; c < 2 && kept > 0; ++c)
+        keptInput.copyFrom (c, keptInputFrames, inputBuffer, c, 0, kept);
+    keptInputFrames += std::max (kept, 0);
+}
+
+void ElastiqueAudioSource::standbyStep (int outputFrames) noexcept
+{
+    if (!standbyEnabled || !engine.hasStandby() || keptInputStale.load (std::memory_order_relaxed))
+        return;
+    if (standbyWaitLeft > 0)
+    {
+        --standbyWaitLeft;
+        return;
+    }
+    // Half a playing run's work a block, so that pads started together do not double their blocks' work
+    // for long; the first step of a new start resets the engine only.
+    int needed = engine.getStandbyFramesNeeded (outputFrames, std::max (outputFrames / 2, 1));
+    if (needed == -2)
+    {
+        // A new tempo or transposition: started again once the factors have settled.
+        standbyFedFrames = 0;
+        standbySpanCount = 0;
+        standbyAttacks.reset();
+        standbyWaitLeft =
+            standbyDelay + (int)std::ceil (kStandbySettleMs * preparedRate / 1000.0 / outputFrames);
+        return;
+    }
+    if (needed < 0)
+    {
+        standbyFedFrames = 0;
+        standbySpanCount = 0;
+        standbyAttacks.reset();
+        return;
+    }
+    needed = std::min ({needed, keptInputFrames - standbyFedFrames, inputBuffer.getNumSamples()});
+    if (needed <= 0)
+        return;
+    for (int c = 0; c < 2; ++c)
+        inputBuffer.copyFrom (c, 0, keptInput, c, standbyFedFrames, needed);
+    engine.primeStandby (juce::AudioSourceChannelInfo (&inputBuffer, 0, needed));
+    standbyAttacks.take (inputBuffer, needed, requestedSpeed, engine.getUnanalysedInputFrames());
+    standbyFedFrames += needed;
+    noteStandbyFed (needed, requestedSpeed);
+}
+
+void ElastiqueAudioSource::noteStandbyFed (int frames, float speed) noexcept
+{
+    auto& last = standbySpans[(size_t)std::max (standbySpanCount - 1, 0)];
+    if (standbySpanCount > 0 && last.speed == speed)
+    {
+        last.frames += frames;
+        return;
+    }
+    if (standbySpanCount == kMaxFedSpans)
+    {
+        // Full: the last span takes these frames too, at the speed that plays both in the time they take.
+        const double played = last.frames / (double)last.speed + frames / (double)speed;
+        last.frames += frames;
+        last.speed = (float)(last.frames / played);
+        return;
+    }
+    standbySpans[(size_t)standbySpanCount++] = {frames, speed};
+}
+
+bool ElastiqueAudioSource::restartFromStandby (int outputFrames, juce::int64 inputLimit) noexcept
+{
+    if (!prepared || input == nullptr || !engine.holdsBlockLock() || !standbyEnabled ||
+        keptInputStale.load (std::memory_order_relaxed) || standbyFedFrames > inputLimit)
+        return false;
+    engine.setSpeedRatio (requestedSpeed);
+    engine.setPitchRatio (requestedPitch);
+    if (!engine.swapInStandby (outputFrames))
+        return false;
+    std::swap (attacks, standbyAttacks);
+    standbyAttacks.reset();
+    // The input is read on past what the new run took, as the run that kept it read it: what follows
+    // comes through the input's chain unchanged (a fresh seek there would start its converters anew).
+    for (int left = standbyFedFrames; left > 0;)
+    {
+        const int piece = std::min (left, inputBuffer.getNumSamples());
+        input->getNextAudioBlock (juce::AudioSourceChannelInfo (&inputBuffer, 0, piece));
+        left -= piece;
+    }
+    // The kept input stays, as it is: it is where the new run began as well, and what the new run reads
+    // next comes after what the second engine took, not after what was kept.
+    keepingInput = false;
+    restartSpans = standbySpans;
+    restartSpanCount = standbySpanCount;
+    standbyFedFrames = 0;
+    standbySpanCount = 0;
+    standbyWaitLeft = standbyDelay;
+    return true;
 }
 
 void ElastiqueAudioSource::prepareToPlay (int samplesPerBlockExpected, double sampleRate)
@@ -52,6 +204,9 @@ void ElastiqueAudioSource::prepareToPlay (int samplesPerBlockExpected, double sa
     if (input != nullptr)
         input->prepareToPlay (maxInput, sampleRate);
     attacks.prepare (sampleRate);
+    if (standbyEnabled)
+        standbyAttacks.prepare (sampleRate);
+    preparedRate = sampleRate;
     prepared = true;
 }
 
@@ -84,7 +239,10 @@ void ElastiqueAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo
 
     const juce::AudioSourceChannelInfo inputInfo (&inputBuffer, 0, juce::jmax (needed, 0));
     if (needed > 0)
+    {
         input->getNextAudioBlock (inputInfo);
+        keepInput (needed);
+    }
     if (!engine.process (inputInfo, info))
     {
         // What the engine made of its input is not known any more: its attacks are not followed.
@@ -93,6 +251,7 @@ void ElastiqueAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo
     }
     attacks.take (inputBuffer, needed, engine.getAppliedSpeedRatio(), engine.getUnanalysedInputFrames());
     attacks.play (info, engine.getAppliedPitchRatio() == 1.0f);
+    standbyStep (info.numSamples);
 }
 
 bool ElastiqueAudioSource::primeStep (int outputFrames, int maxFrames) noexcept
@@ -108,6 +267,7 @@ bool ElastiqueAudioSource::primeStep (int outputFrames, int maxFrames) noexcept
     {
         const juce::AudioSourceChannelInfo inputInfo (&inputBuffer, 0, needed);
         input->getNextAudioBlock (inputInfo);
+        keepInput (needed);
         engine.prime (inputInfo);
         attacks.take (inputBuffer, needed, engine.getAppliedSpeedRatio(), engine.getUnanalysedInputFrames());
     }

@@ -5,12 +5,17 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
+#include <atomic>
+
 namespace brio
 {
 
 /** An audio source that changes the tempo of its input without changing its pitch, and may transpose it:
     it pulls what the time-stretch engine needs from the input and delivers the engine's output, with the
-    input's sharp attacks kept where they fall while the pitch is the input's own.
+    input's sharp attacks kept where they fall while the pitch is the input's own. With a standby it keeps
+    the input of each run from the run's start and starts a second engine from it while the first plays,
+    so that a restart there plays on at once rather than starting the engine within its block.
 
     The owner opens every audio block with beginBlock and closes it with endBlock; a block that is not
     open, or whose beginBlock missed the engine lock, is silent and consumes no input. */
@@ -54,11 +59,37 @@ public:
         thread. */
     void setStartLead (int frames) noexcept { engine.setStartLead (frames); }
 
-    /** Flushes the engine and restarts its input count. Audio thread, or under the owner's lock. */
-    void resetEngine() noexcept
+    /** Flushes the engine and restarts its input count; the input taken from here on is kept for the
+        standby (see enableStandby). Audio thread, or under the owner's lock. */
+    void resetEngine() noexcept;
+
+    /** Keeps a second engine from now on, started ahead, while the first plays, from the input the first
+        took since its last reset, so that a restart at the place that run began (restartFromStandby)
+        pays no start. Not the audio thread: allocates, and briefly takes the engine lock. */
+    void enableStandby();
+
+    /** Plays on from the second engine, started ahead from the input the current run took since its
+        reset, when it holds a block of outputFrames and was fed at most inputLimit frames: the engine's
+        run then stands where the second one's does, the input read on past what it took
+        (takeConsumedInputFrames gives those frames after the block), and the old run is started ahead in
+        its turn, a few blocks later (sources restarted together take different blocks for it). False,
+        with nothing changed, otherwise. Audio thread, inside an open block, before the block renders. */
+    bool restartFromStandby (int outputFrames, juce::int64 inputLimit) noexcept;
+
+    /** Input frames fed to an engine at one speed (input frames an output frame). */
+    struct FedSpan
     {
-        engine.reset();
-        attacks.reset();
+        int frames = 0;
+        float speed = 1.0f;
+    };
+    static constexpr int kMaxFedSpans = 16;
+
+    /** The spans of speed in which the run restartFromStandby last played on from was fed, oldest first
+        (a run fed at more speeds has its last spans merged). Audio thread. */
+    const std::array<FedSpan, kMaxFedSpans>& getRestartSpans (int& count) const noexcept
+    {
+        count = restartSpanCount;
+        return restartSpans;
     }
 
     /** Opens an audio block; see ElastiqueEngine::beginBlock. Audio thread. */
@@ -82,6 +113,9 @@ public:
     /** The engine's counted work (resets, start and priming frames). Audio thread. */
     RubberBandEngine::Work getWork() const noexcept { return engine.getWork(); }
 
+    /** The second engine's counted work (see enableStandby). Audio thread. */
+    RubberBandEngine::Work getStandbyWork() const noexcept { return engine.getStandbyWork(); }
+
     /** Prepares the engine, sizes the input buffer to the engine's largest request and prepares the
         input for blocks of that size. Message thread, or under the owner's lock. */
     void prepareToPlay (int samplesPerBlockExpected, double sampleRate) override;
@@ -92,7 +126,15 @@ public:
     /** Renders info.numSamples stretched frames. Audio thread: no locks, allocation or waiting. */
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
 
+    /** The most input of a run kept for the standby, in frames. */
+    static constexpr int kKeptInputFrames = 1 << 14;
+
 private:
+    void keepInput (int frames) noexcept;
+    void forgetKeptInput() noexcept;
+    void noteStandbyFed (int frames, float speed) noexcept;
+    void standbyStep (int outputFrames) noexcept;
+
     float requestedPitch = 1.0f;
     float requestedSpeed = 1.0f;
     bool inputOwned = false;
@@ -101,6 +143,22 @@ private:
     ElastiqueEngine engine{2};
     juce::AudioBuffer<float> inputBuffer;
     StretchAttackKeeper attacks;
+    // The standby: the input the current run took since its reset, the part of it fed to the second engine,
+    // and that engine's attacks.
+    juce::AudioBuffer<float> keptInput;
+    int keptInputFrames = 0;
+    bool keepingInput = true; // the current run's input goes on from the kept input's end
+    int standbyFedFrames = 0;
+    bool standbyEnabled = false; // with the kept input and the standby's attacks, the engine lock's to guard
+    int standbyDelay = 0;        // the blocks a new start of the standby waits, different among sources
+    int standbyWaitLeft = 0;
+    std::array<FedSpan, kMaxFedSpans> standbySpans{}; // the standby's input, by speed
+    int standbySpanCount = 0;
+    std::array<FedSpan, kMaxFedSpans> restartSpans{};
+    int restartSpanCount = 0;
+    std::atomic<bool> keptInputStale{false};
+    double preparedRate = 0.0;
+    StretchAttackKeeper standbyAttacks;
 
     JUCE_DECLARE_NON_COPYABLE (ElastiqueAudioSource)
 };

@@ -13,6 +13,8 @@ namespace
     constexpr float kElastiqueMinCombinedFactor = 0.1f;
     constexpr float kElastiqueMaxCombinedFactor = 10.0f;
     constexpr auto kElastiqueRelaxed = std::memory_order_relaxed;
+    // The relative change of a factor a started standby follows; a larger one drops it.
+    constexpr float kStandbyFollowedChange = 0.002f;
 } // namespace
 
 ElastiqueEngine::ElastiqueEngine (int channels) : numChannels (std::clamp (channels, 1, 2))
@@ -29,43 +31,72 @@ ElastiqueEngine::~ElastiqueEngine()
     instance.reset();
 }
 
+std::unique_ptr<RubberBandEngine> ElastiqueEngine::makeInstance (int blockSize, double rate) const
+{
+    std::unique_ptr<RubberBandEngine> fresh;
+    RubberBandEngine::create (fresh, blockSize, numChannels, efficientMode, (float)rate,
+                              kElastiqueMinCombinedFactor);
+    if (fresh != nullptr)
+        fresh->setStartLead (startLead);
+    return fresh;
+}
+
 void ElastiqueEngine::prepare (int samplesPerBlockExpected, double newSampleRate)
 {
     const int blockSize = std::min (samplesPerBlockExpected, kMaxHostBlock) / kBlockDivisor;
     if (instance != nullptr && blockSize == engineBlockSize && newSampleRate == sampleRate &&
         instanceEfficient == efficientMode)
+    {
+        if (standbyWanted && standby == nullptr)
+            enableStandby();
         return;
+    }
 
-    std::unique_ptr<RubberBandEngine> old;
+    std::unique_ptr<RubberBandEngine> old, oldStandby;
     {
         const juce::ScopedLock sl (engineLock);
         old = std::move (instance);
+        oldStandby = std::move (standby);
         maxInputFrames = 0;
         unanalysedInputFrames.store (0, std::memory_order_relaxed);
     }
     old.reset();
+    oldStandby.reset();
 
-    std::unique_ptr<RubberBandEngine> fresh;
-    RubberBandEngine::create (fresh, blockSize, numChannels, efficientMode, (float)newSampleRate,
-                              kElastiqueMinCombinedFactor);
+    auto fresh = makeInstance (blockSize, newSampleRate);
+    auto freshStandby = fresh != nullptr && standbyWanted ? makeInstance (blockSize, newSampleRate) : nullptr;
 
     {
         const juce::ScopedLock sl (engineLock);
         engineBlockSize = blockSize;
         consumedInputFrames = 0;
         if (fresh != nullptr)
-        {
             applyFactors (*fresh);
-            fresh->setStartLead (startLead);
-        }
         instance = std::move (fresh);
+        standby = std::move (freshStandby);
         clean = true;
+        standbyClean = true;
+        standbyStarted = false;
         maxInputFrames = instance != nullptr ? instance->getMaxInputFrames() : 0;
         unanalysedInputFrames.store (instance != nullptr ? instance->getUnanalysedInputFrames() : 0,
                                      std::memory_order_relaxed);
     }
     sampleRate = newSampleRate;
     instanceEfficient = efficientMode;
+}
+
+void ElastiqueEngine::enableStandby()
+{
+    standbyWanted = true;
+    if (standby != nullptr || instance == nullptr)
+        return;
+    auto fresh = makeInstance (engineBlockSize, sampleRate);
+    const juce::ScopedLock sl (engineLock);
+    if (instance == nullptr || standby != nullptr)
+        return;
+    standby = std::move (fresh);
+    standbyClean = true;
+    standbyStarted = false;
 }
 
 float ElastiqueEngine::pitchInRange (float pitch) const noexcept
@@ -176,6 +207,23 @@ bool ElastiqueEngine::process (const juce::AudioSourceChannelInfo& input,
     return false;
 }
 
+void ElastiqueEngine::flushAndReset (RubberBandEngine& engine) noexcept
+{
+    // Run a block of silence through at neutral factors before the reset, so nothing of the old input can
+    // linger in the engine.
+    brx::zero32f (scratchInput, kScratchFrames);
+    brx::zero32f (scratchOutput, kScratchFrames);
+    float neutralPitch = 1.0f;
+    engine.setFactors (neutralPitch, 1, 1.0f);
+    const int needed = engine.getInputFramesNeeded (engineBlockSize);
+    if (needed <= kScratchFrames)
+    {
+        float* channels[3] = {scratchInput, scratchOutput, nullptr};
+        engine.process (channels, needed, channels);
+    }
+    engine.reset();
+}
+
 void ElastiqueEngine::reset() noexcept
 {
     const juce::ScopedTryLock sl (engineLock);
@@ -184,23 +232,91 @@ void ElastiqueEngine::reset() noexcept
 
     if (!clean)
     {
-        // Run a block of silence through at neutral factors before the reset, so nothing of the old input
-        // can linger in the engine.
-        brx::zero32f (scratchInput, kScratchFrames);
-        brx::zero32f (scratchOutput, kScratchFrames);
-        float neutralPitch = 1.0f;
-        instance->setFactors (neutralPitch, 1, 1.0f);
-        const int needed = instance->getInputFramesNeeded (engineBlockSize);
-        if (needed <= kScratchFrames)
-        {
-            float* channels[3] = {scratchInput, scratchOutput, nullptr};
-            instance->process (channels, needed, channels);
-        }
-        instance->reset();
+        flushAndReset (*instance);
         clean = true;
     }
     applyFactors (*instance);
     consumedInputFrames = (int)instance->getCurrentInputPosition();
+}
+
+int ElastiqueEngine::getStandbyFramesNeeded (int outputFrames, int maxFrames) noexcept
+{
+    if (!blockLockHeld || standby == nullptr)
+        return 0;
+    const float stretch = stretchFactor.load (kElastiqueRelaxed);
+    const float pitch = requestedPitch.load (kElastiqueRelaxed);
+    if (!standbyStarted)
+    {
+        if (!standbyClean)
+            flushAndReset (*standby);
+        standbyClean = true;
+        standbyPitchApplied = pitch;
+        standby->setFactors (standbyPitchApplied, 1, stretch);
+        standbyStretch = stretch;
+        standbyPitchAsked = pitch;
+        standbyStartStretch = stretch;
+        standbyStartPitch = pitch;
+        standbyStarted = true;
+        return -1;
+    }
+    // What the standby holds was made at the factors it started with: far from them (a new tempo or
+    // transposition) it would start late at the new ones; the caller starts it again once they settle.
+    const auto movedFar = [] (float now, float then)
+    { return !(std::abs (now - then) <= kStandbyFollowedChange * std::abs (then)); };
+    if (movedFar (stretch, standbyStartStretch) || movedFar (pitch, standbyStartPitch))
+    {
+        standbyStarted = false;
+        return -2;
+    }
+    // Nudges (the phase lock's) it follows as a playing run does.
+    if (stretch != standbyStretch || pitch != standbyPitchAsked)
+    {
+        standbyPitchApplied = pitch;
+        standby->setFactors (standbyPitchApplied, 1, stretch);
+        standbyStretch = stretch;
+        standbyPitchAsked = pitch;
+    }
+    standbyClean = false;
+    return standby->getPrimingFramesNeeded (outputFrames, maxFrames);
+}
+
+void ElastiqueEngine::primeStandby (const juce::AudioSourceChannelInfo& input) noexcept
+{
+    if (!blockLockHeld || standby == nullptr || !standbyStarted ||
+        input.buffer->getNumChannels() < numChannels)
+        return;
+    for (int c = 0; c < numChannels; ++c)
+        inputChannels[c] = input.buffer->getReadPointer (c) + input.startSample;
+    inputChannels[numChannels] = nullptr;
+    standby->prime (inputChannels, input.numSamples);
+}
+
+bool ElastiqueEngine::isStandbyPrimed (int outputFrames) const noexcept
+{
+    return blockLockHeld && standby != nullptr && standbyStarted && standby->isPrimed (outputFrames);
+}
+
+bool ElastiqueEngine::swapInStandby (int outputFrames) noexcept
+{
+    if (!isStandbyPrimed (outputFrames) || instance == nullptr)
+        return false;
+
+    const bool oldClean = clean;
+    std::swap (instance, standby);
+    // The new current run's input so far is this block's: the caller follows it from its start.
+    positionAtBlockStart = 0;
+    consumedInputFrames = 0;
+    // Factors asked for since the standby's last step reach it with the next request.
+    appliedSpeed.store (requestedSpeed.load (kElastiqueRelaxed), kElastiqueRelaxed);
+    appliedPitch.store (standbyPitchApplied, kElastiqueRelaxed);
+    factorsChanged.store (standbyStretch != stretchFactor.load (kElastiqueRelaxed) ||
+                              standbyPitchAsked != requestedPitch.load (kElastiqueRelaxed),
+                          kElastiqueRelaxed);
+    clean = false;
+    // The old current run, now the second, is reset when it is next started.
+    standbyClean = oldClean;
+    standbyStarted = false;
+    return true;
 }
 
 int ElastiqueEngine::getPrimingFramesNeeded (int outputFrames, int maxFrames) noexcept
@@ -234,6 +350,14 @@ RubberBandEngine::Work ElastiqueEngine::getWork() const noexcept
     if (!sl.isLocked() || instance == nullptr)
         return {};
     return instance->getWork();
+}
+
+RubberBandEngine::Work ElastiqueEngine::getStandbyWork() const noexcept
+{
+    const juce::ScopedTryLock sl (engineLock);
+    if (!sl.isLocked() || standby == nullptr)
+        return {};
+    return standby->getWork();
 }
 
 void ElastiqueEngine::beginBlock() noexcept

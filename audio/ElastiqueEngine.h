@@ -81,6 +81,41 @@ public:
         for the instances made from now on. Not the audio thread. */
     void setStartLead (int frames) noexcept { startLead = frames; }
 
+    /** Keeps a second instance from now on (made here when the current one exists, else with it), which a
+        caller starts ahead at one place of its input, from input it kept, while the current instance
+        plays; a restart there swaps it in (swapInStandby) and pays no start. Not the audio thread:
+        allocates, and briefly takes the engine lock. */
+    void enableStandby();
+
+    /** Whether a second instance is kept. The preparing thread, or inside a block. */
+    bool hasStandby() const noexcept { return standby != nullptr; }
+
+    /** Drops what the second instance was started with; the next standby step starts it again at the
+        factors asked for then. Audio thread: never waits. */
+    void forgetStandby() noexcept { standbyStarted = false; }
+
+    /** One step of starting the second instance ahead (as getPrimingFramesNeeded for the current one), at
+        the factors asked for now: the first step after forgetStandby or a swap resets it, which asks its
+        caller to feed it from its start (the answer is then -1); later steps follow the factors through
+        small moves, as a playing run does, and drop the standby when one moves more than 0.2 % from what
+        it started at (the answer is then -2: the next step starts it again). Returns the input frames the
+        step takes (pass them to primeStandby); 0 outside a block holding the engine lock or without a
+        second instance. Audio thread, inside a block. */
+    int getStandbyFramesNeeded (int outputFrames, int maxFrames) noexcept;
+
+    /** Feeds the input frames a standby step asked for. Audio thread, inside a block. */
+    void primeStandby (const juce::AudioSourceChannelInfo& input) noexcept;
+
+    /** Whether the second instance is started far enough that a block of outputFrames pays no start.
+        Audio thread, inside a block. */
+    bool isStandbyPrimed (int outputFrames) const noexcept;
+
+    /** Makes the primed second instance the current one (its input counted as this block's, from its
+        start; factors asked for since its last step reach it with the next request) and the old current
+        one the second, reset at its next step; false with nothing changed when the second is not primed
+        for outputFrames. Audio thread, inside a block and before its process. */
+    bool swapInStandby (int outputFrames) noexcept;
+
     /** Whether an instance exists. The preparing thread, or inside a block. */
     bool hasInstance() const noexcept { return instance != nullptr; }
 
@@ -116,6 +151,9 @@ public:
         thread. */
     RubberBandEngine::Work getWork() const noexcept;
 
+    /** The work of the second instance (see enableStandby); zeros without one. Audio thread. */
+    RubberBandEngine::Work getStandbyWork() const noexcept;
+
     /** Tries the engine lock without waiting and, when it got it, remembers the input position. Audio
         thread. */
     void beginBlock() noexcept;
@@ -140,6 +178,8 @@ public:
 private:
     float pitchInRange (float pitch) const noexcept;
     void applyFactors (RubberBandEngine& engine) noexcept;
+    std::unique_ptr<RubberBandEngine> makeInstance (int blockSize, double rate) const;
+    void flushAndReset (RubberBandEngine& engine) noexcept;
 
     bool blockLockHeld = false;
     bool blockLockMissed = false; // this block's beginBlock did not get the lock: it renders nothing
@@ -150,6 +190,15 @@ private:
     // Requests are plain (relaxed) stores that a preparing thread may read while the audio thread writes.
     std::atomic<bool> factorsChanged{true};
     std::unique_ptr<RubberBandEngine> instance;
+    std::unique_ptr<RubberBandEngine> standby; // started ahead at a place of the caller's choosing
+    bool standbyWanted = false;
+    bool standbyStarted = false;      // fed since its reset, at the factors below
+    bool standbyClean = true;         // nothing of an earlier input is left in the standby
+    float standbyStretch = 0.0f;      // the stretch factor the standby runs at
+    float standbyPitchAsked = 0.0f;   // the pitch asked for at its last step
+    float standbyStartStretch = 0.0f; // the factors it was started at
+    float standbyStartPitch = 0.0f;
+    float standbyPitchApplied = 1.0f;
     const float* inputChannels[3] = {nullptr, nullptr, nullptr};
     float* outputChannels[3] = {nullptr, nullptr, nullptr};
     float* scratchInput = nullptr;

@@ -61,9 +61,9 @@ void StretchAttackKeeper::noteSpan (int frames, double speed, int unanalysed) no
     {
         // Full (the speed changed in every one of many blocks): the newest span takes these frames too, at
         // the speed that plays both in the time they take together.
-        const double played = last.frames / last.speed + frames / speed;
+        const double playedFor = last.frames / last.speed + frames / speed;
         last.frames += frames;
-        last.speed = last.frames / played;
+        last.speed = last.frames / playedFor;
         return;
     }
     // The engine had not yet analysed the last of what it took before: that plays at the new speed too.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace brio
 {
@@ -235,9 +236,15 @@ void WarpingAudioSource::primeStart (int maxFrames) noexcept
         position = seek;
     if (position != primedAt || ratios.stretchRatio != primedStretch || pitchRatio != primedPitch)
     {
-        // The reset is this block's share of the work; the feeding follows in the next blocks.
-        resetTimeStretch();
-        repositionChain (position);
+        // The second engine started ahead where the last run began is ready as it is; else the reset is
+        // this block's share of the work, and the feeding follows in the next blocks.
+        const bool ready = restartFromStandby (position);
+        if (!ready)
+        {
+            resetTimeStretch();
+            repositionChain (position);
+            noteRunStart (position);
+        }
         connector.setReversed (false);
         stretchBypassed = false;
         scratch->setUseAlternativeSource (false);
@@ -246,7 +253,7 @@ void WarpingAudioSource::primeStart (int maxFrames) noexcept
         primedAt = position;
         primedStretch = ratios.stretchRatio;
         primedPitch = pitchRatio;
-        primeDone = false;
+        primeDone = ready;
         return;
     }
     if (primeDone)
@@ -263,6 +270,7 @@ void WarpingAudioSource::primeStart (int maxFrames) noexcept
 void WarpingAudioSource::resetTimeStretch() noexcept
 {
     primedAt = kNoSeek;
+    runStartedAt = kNoSeek;
     if (timeStretch != nullptr)
         timeStretch->resetEngine();
     forgetReadAhead();
@@ -278,9 +286,13 @@ void WarpingAudioSource::forgetReadAhead() noexcept
 
 void WarpingAudioSource::noteRead (int frames) noexcept
 {
+    noteRead (frames, std::abs ((double)ratios.stretchRatio));
+}
+
+void WarpingAudioSource::noteRead (int frames, double speed) noexcept
+{
     if (frames <= 0)
         return;
-    const double speed = std::abs ((double)ratios.stretchRatio);
     auto& last = readSpans[(size_t)((firstReadSpan + readSpanCount - 1 + kMaxReadSpans) % kMaxReadSpans)];
     if (readSpanCount > 0 && last.speed == speed)
     {
@@ -345,11 +357,69 @@ void WarpingAudioSource::repositionChain (juce::int64 position)
     // What the scratch read ahead came from the old position: played, it would put the seek that many
     // frames late.
     primedAt = kNoSeek;
+    runStartedAt = kNoSeek;
     forgetReadAhead();
     scratch->getMethod().dropLookAhead();
     connector.setNextReadPosition (position);
     if (cursor != nullptr)
         cursor->resetTo (position);
+}
+
+void WarpingAudioSource::restartChain (juce::int64 position) noexcept
+{
+    if (restartFromStandby (position))
+        return;
+    resetTimeStretch();
+    repositionChain (position);
+    if (speedApplied > 0.0f)
+        noteRunStart (position);
+}
+
+bool WarpingAudioSource::restartFromStandby (juce::int64 position) noexcept
+{
+    // A restart where the engine's run began goes on from the second engine, started ahead from that run's
+    // input, rather than starting the engine afresh within this block; so long as that input did not run
+    // over the loop's end, which the media would have played differently, and the loop is the run's.
+    if (timeStretch == nullptr || mediaSource == nullptr || position != runStartedAt ||
+        modeApplied == kResampleMode || stretchIsIdentity() || speedApplied <= 0.0f ||
+        preparedBlockSize <= 0 || outputSampleRate <= 0.0 || mediaSource->isStuttering())
+        return false;
+    const bool looping = connector.isLooping();
+    const auto loop = mediaSource->getLoopRangeMs();
+    if (looping != runLooping || loop.getStart() != runLoopRange.getStart() ||
+        loop.getEnd() != runLoopRange.getEnd())
+        return false;
+    const auto loopEnd = (juce::int64)std::floor (loop.getEnd() * outputSampleRate / 1000.0);
+    const juce::int64 inputLimit = looping ? loopEnd - position : std::numeric_limits<juce::int64>::max();
+
+    // The chain goes back to where the run began; the second engine's start reads it on from there as
+    // that run read it, so it goes on unchanged.
+    repositionChain (position);
+    connector.setReversed (false);
+    applyStretchRatios();
+    timeStretch->beginBlock();
+    const bool restarted = timeStretch->restartFromStandby (preparedBlockSize, inputLimit);
+    timeStretch->endBlock();
+    if (!restarted)
+        return false;
+
+    // The new run's input is heard at the speeds it was fed at.
+    const int consumed = timeStretch->takeConsumedInputFrames();
+    readAheadFrames = consumed;
+    int spanCount = 0;
+    const auto& spans = timeStretch->getRestartSpans (spanCount);
+    for (int k = 0; k < spanCount; ++k)
+        noteRead (spans[(size_t)k].frames, std::abs ((double)spans[(size_t)k].speed));
+    noteRunStart (position);
+    return true;
+}
+
+void WarpingAudioSource::noteRunStart (juce::int64 position) noexcept
+{
+    // The run's input depends on the loop it was read in as well as on where it began.
+    runStartedAt = position;
+    runLooping = connector.isLooping();
+    runLoopRange = mediaSource != nullptr ? mediaSource->getLoopRangeMs() : core::Interval();
 }
 
 bool WarpingAudioSource::stretchIsIdentity() const noexcept
@@ -573,14 +643,12 @@ void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info,
         if (seek != kNoSeek && seek != position)
         {
             position = seek;
-            resetTimeStretch();
-            repositionChain (position);
+            restartChain (position);
             repositioned = true;
         }
         else if (playingChanged && playing && !(startPrimed && seek == kNoSeek))
         {
-            resetTimeStretch();
-            repositionChain (position);
+            restartChain (position);
             repositioned = true;
         }
     }
@@ -617,6 +685,10 @@ void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info,
     applyStretchRatios();
     scratch->clearGainOverride();
     scratch->setGainFunction (kWarpingGainCurve);
+
+    // Stutter plays other input than the run's start held: a restart then starts the engine afresh.
+    if (mediaSource->isStuttering())
+        runStartedAt = kNoSeek;
 
     const bool stretching = runsStretcher();
     const bool entersBypass = (stretching || (target != kNoSeek && bypassesStretcher())) && !repositioned &&

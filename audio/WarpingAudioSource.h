@@ -6,6 +6,7 @@
 #include "audio/ParabolicGlide.h"
 #include "audio/ReversibleAudioSourceConnector.h"
 #include "audio/ScratchAudioSource.h"
+#include "foundation/core/Interval.h"
 
 #include <array>
 #include <atomic>
@@ -166,6 +167,16 @@ public:
         while stopped. */
     void primeStart (int maxFrames) noexcept;
 
+    /** Keeps a second time-stretch engine, started ahead while play goes on from the input the engine took
+        where its run began, so that a restart there (a pad started again at its start while it plays, or
+        before a whole block stopped) pays no engine start. Without time-stretching nothing. Not the audio
+        thread: allocates. */
+    void enableRestartStandby()
+    {
+        if (timeStretch != nullptr)
+            timeStretch->enableStandby();
+    }
+
     /** The time-stretch engine's start lead in frames (see RubberBandEngine::setStartLead), from the next
         preparation on; without time-stretching nothing. Message thread. */
     void setStretchStartLead (int frames) noexcept
@@ -238,9 +249,13 @@ private:
     static constexpr int kBypassSearchFrames = 128;
     static constexpr int kBypassMatchFrames = 256;
     void repositionChain (juce::int64 position);
+    void restartChain (juce::int64 position) noexcept;
+    bool restartFromStandby (juce::int64 position) noexcept;
+    void noteRunStart (juce::int64 position) noexcept;
     void resetTimeStretch() noexcept;
     void forgetReadAhead() noexcept;
     void noteRead (int frames) noexcept;
+    void noteRead (int frames, double speed) noexcept;
     double hear (int playedFrames) noexcept;
     juce::int64 advancePosition (juce::int64 position);
     void deriveSpeedRampTime() noexcept;
@@ -304,6 +319,11 @@ private:
     // The engine started ahead for the next start: its position (kNoSeek when not), the ratios it was
     // started at, and whether it holds a block's worth yet.
     juce::int64 primedAt = kNoSeek;
+    // Where the engine's current run began reading forwards, and its input with it (kNoSeek when not
+    // known): a restart there can go on from the second engine.
+    juce::int64 runStartedAt = kNoSeek;
+    bool runLooping = false;
+    core::Interval runLoopRange;
     // Where the next block's first frame belongs if it leaves the engine (requestBypassAtMs), or kNoSeek.
     juce::int64 bypassTarget = kNoSeek;
     float primedStretch = 1.0f;

@@ -623,6 +623,8 @@ void PadAudioProcessor::setMediaSource (brio::MediaSource* source, int newBeats,
     double newLengthMs = 0.0;
     if (source != nullptr)
     {
+        // A pad with media keeps its restarts' stretcher ready (made here, off the audio thread).
+        warping->enableRestartStandby();
         newLengthMs = source->getLengthMs();
         source->setLoopRangeMs (core::Interval (0.0, newLengthMs));
     }

@@ -10,6 +10,7 @@
 #include "engine/tests/support/LinkWrapperDouble.h"
 #include "engine/tests/support/PadTestRig.h"
 #include "engine/tests/support/SessionProcessorRig.h"
+#include "foundation/tests/support/TestSupport.h"
 
 #include "audio/RubberBandEngine.h"
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <limits>
 #include <memory>
@@ -1297,6 +1299,120 @@ TEST (SessionGrid, AStretchedPadStartedWithoutQuantisePaysNoStretcherStartInItsF
         peak = std::max (peak, rig.block.getMagnitude (0, 0, StretchedRig::kBlock));
     }
     EXPECT_GT (peak, 0.1f) << "the loops sound";
+}
+
+TEST (SessionGrid, AStretchedPadStartedAgainWhilePlayingPaysNoStretcherStartAndPlaysAsAtItsFirstStart)
+{
+    // A playing pad started again at its start (a retrigger, then a press that seeks it there) goes on
+    // from the second stretcher, started ahead from its run's start: the block of the new start pays no
+    // stretcher start, no block does more than a block's priming, and what plays is what the first start
+    // played. Media at the output's rate and at another (which the chain converts).
+    for (const double mediaRate : {StretchedRig::kRate, 44100.0})
+    {
+        SCOPED_TRACE ("media at " + juce::String (mediaRate) + " Hz");
+        StretchedRig rig;
+        const auto tone = [mediaRate] (juce::int64 frame)
+        { return (float)(0.2 * std::sin (2.0 * M_PI * 330.0 * (double)frame / mediaRate)); };
+        rig.pad (0).setMediaSource (
+            pad_test::makeFunctionMedia (tone, (juce::int64)std::llround (mediaRate * 2.4), mediaRate), 4,
+            100.0);
+        rig.session->requestPadPlay (StretchedRig::kLoops, 0, true); // the clock's loop, silent
+        rig.pad (StretchedRig::kLoops).setLocalParameter (Pad::kMute, false, 1.0);
+        rig.pad (0).setPlayMode (1); // a one-shot: it starts again at its start, not where the bar is
+        rig.pad (0).setLooping (false);
+        rig.pad (0).followClockTempo (*rig.context.clock);
+        for (int b = 0; b < 137; ++b)
+            rig.render();
+
+        const auto work = [&]
+        {
+            auto* stretch = rig.pad (0).getWarpingSource().getTimeStretchSource();
+            auto both = stretch->getWork();
+            const auto standby = stretch->getStandbyWork();
+            both.resets += standby.resets;
+            both.startFrames += standby.startFrames;
+            both.primingFrames += standby.primingFrames;
+            return both;
+        };
+        // Plays from a start and keeps the 60 blocks that follow (into room made beforehand, so the blocks
+        // can be checked for allocations); notes the most work any of them did.
+        constexpr int kKept = 60;
+        brio::RubberBandEngine::Work most;
+        const auto playFrom =
+            [&] (const std::function<void()>& start, int blocksBefore, std::vector<float>& heard)
+        {
+            start();
+            for (int b = 0; b < blocksBefore; ++b)
+                rig.render();
+            for (int b = 0; b < kKept; ++b)
+            {
+                const auto before = work();
+                rig.render();
+                const auto now = work();
+                most.resets = std::max (most.resets, now.resets - before.resets);
+                most.startFrames = std::max (most.startFrames, now.startFrames - before.startFrames);
+                most.primingFrames = std::max (most.primingFrames, now.primingFrames - before.primingFrames);
+                const float* left = rig.block.getReadPointer (0);
+                heard.insert (heard.end(), left, left + StretchedRig::kBlock);
+            }
+        };
+        std::vector<float> first, retriggered, sought;
+        for (auto* heard : {&first, &retriggered, &sought})
+            heard->reserve ((size_t)(kKept * StretchedRig::kBlock));
+
+        playFrom ([&] { rig.session->requestPadPlay (0, 0, true); }, 0, first);
+        ASSERT_TRUE (rig.pad (0).isPlaying());
+        for (int b = 0; b < 200; ++b)
+            rig.render();
+        most = {};
+        {
+            // A retrigger fades the pad out over a block and starts it in the next; no restart allocates.
+            testing_support::ScopedRealtimeCheck realtime;
+            playFrom ([&] { rig.pad (0).requestRetrigger(); }, 1, retriggered);
+        }
+        for (int b = 0; b < 200; ++b)
+            rig.render();
+        {
+            testing_support::ScopedRealtimeCheck realtime;
+            playFrom ([&] { rig.pad (0).requestSeek (0.0); }, 0, sought);
+        }
+        // At another tempo the second stretcher, started ahead at the old one, follows it: the pad started
+        // again plays from its start at the new speed, where the time since its start puts it.
+        rig.context.clock->setTempo (false, 132.0);
+        rig.session->setTargetBpm (132.0);
+        rig.context.clock->deliverTempoChange();
+        rig.pad (0).followClockTempo (*rig.context.clock);
+        for (int b = 0; b < 200; ++b)
+            rig.render();
+        rig.pad (0).requestRetrigger();
+        rig.render(); // the fade out
+        const auto startedAt = rig.blocks;
+        for (int b = 0; b < 40; ++b)
+            rig.render();
+        const double sinceMs =
+            (double)(rig.blocks - startedAt) * StretchedRig::kBlock * 1000.0 / StretchedRig::kRate;
+        EXPECT_NEAR (rig.pad (0).getPlayPositionMs(), 1.32 * sinceMs, 1.0);
+
+        // No block of the restarts paid a stretcher start or did more than a block's priming.
+        EXPECT_EQ (most.startFrames, 0);
+        EXPECT_LE (most.resets, 1);
+        EXPECT_LE (most.primingFrames, 2 * StretchedRig::kBlock);
+
+        // The first start began a few frames into its block (where the start was asked); from there on
+        // the three runs are one.
+        ASSERT_EQ (first.size(), retriggered.size());
+        ASSERT_EQ (first.size(), sought.size());
+        float peak = 0.0f, apart = 0.0f, apartSought = 0.0f;
+        for (size_t i = 64; i < first.size(); ++i)
+        {
+            peak = std::max (peak, std::abs (first[i]));
+            apart = std::max (apart, std::abs (first[i] - retriggered[i]));
+            apartSought = std::max (apartSought, std::abs (first[i] - sought[i]));
+        }
+        EXPECT_GT (peak, 0.1f) << "the pad sounds";
+        EXPECT_LT (apart, 1e-4f);
+        EXPECT_LT (apartSought, 1e-4f);
+    }
 }
 
 } // namespace session_grid_test
