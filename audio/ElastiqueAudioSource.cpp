@@ -70,12 +70,8 @@ void ElastiqueAudioSource::forgetKeptInput() noexcept
 
 void ElastiqueAudioSource::enableStandby()
 {
-    bool enabled = false;
-    {
-        const juce::ScopedLock sl (engine.getEngineLock());
-        enabled = standbyEnabled;
-    }
-    if (!enabled)
+    // Only this thread writes the switch (under the lock, for the audio thread's reads).
+    if (!standbyEnabled)
     {
         juce::AudioBuffer<float> buffer (2, kKeptInputFrames);
         buffer.clear();
@@ -105,7 +101,8 @@ void ElastiqueAudioSource::keepInput (int frames) noexcept
 
 void ElastiqueAudioSource::standbyStep (int outputFrames) noexcept
 {
-    if (!standbyEnabled || !engine.hasStandby() || keptInputStale.load (std::memory_order_relaxed))
+    if (!standbyEnabled || !engine.hasStandby() || keptInputStale.load (std::memory_order_relaxed) ||
+        outputFrames <= 0)
         return;
     if (standbyWaitLeft > 0)
     {
@@ -181,9 +178,9 @@ bool ElastiqueAudioSource::restartFromStandby (int outputFrames, juce::int64 inp
         input->getNextAudioBlock (juce::AudioSourceChannelInfo (&inputBuffer, 0, piece));
         left -= piece;
     }
-    // The kept input stays, as it is: it is where the new run began as well, and what the new run reads
-    // next comes after what the second engine took, not after what was kept.
-    keepingInput = false;
+    // The kept input stays: it is where the new run began as well. What the new run reads next follows
+    // what the second engine took, so it goes on the kept input's end only when that is where it ends.
+    keepingInput = keepingInput && standbyFedFrames == keptInputFrames;
     restartSpans = standbySpans;
     restartSpanCount = standbySpanCount;
     standbyFedFrames = 0;
@@ -207,6 +204,7 @@ void ElastiqueAudioSource::prepareToPlay (int samplesPerBlockExpected, double sa
     if (standbyEnabled)
         standbyAttacks.prepare (sampleRate);
     preparedRate = sampleRate;
+    preparedBlock = samplesPerBlockExpected;
     prepared = true;
 }
 
@@ -251,7 +249,8 @@ void ElastiqueAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo
     }
     attacks.take (inputBuffer, needed, engine.getAppliedSpeedRatio(), engine.getUnanalysedInputFrames());
     attacks.play (info, engine.getAppliedPitchRatio() == 1.0f);
-    standbyStep (info.numSamples);
+    // Ready for a block of the owner's size, which a restart asks of it.
+    standbyStep (std::max (info.numSamples, preparedBlock));
 }
 
 bool ElastiqueAudioSource::primeStep (int outputFrames, int maxFrames) noexcept

@@ -149,7 +149,7 @@ private:
     int keptInputFrames = 0;
     bool keepingInput = true; // the current run's input goes on from the kept input's end
     int standbyFedFrames = 0;
-    bool standbyEnabled = false; // with the kept input and the standby's attacks, the engine lock's to guard
+    bool standbyEnabled = false; // written under the engine lock, which guards the kept input and standby too
     int standbyDelay = 0;        // the blocks a new start of the standby waits, different among sources
     int standbyWaitLeft = 0;
     std::array<FedSpan, kMaxFedSpans> standbySpans{}; // the standby's input, by speed
@@ -158,6 +158,7 @@ private:
     int restartSpanCount = 0;
     std::atomic<bool> keptInputStale{false};
     double preparedRate = 0.0;
+    int preparedBlock = 0;
     StretchAttackKeeper standbyAttacks;
 
     JUCE_DECLARE_NON_COPYABLE (ElastiqueAudioSource)

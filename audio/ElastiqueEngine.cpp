@@ -47,7 +47,7 @@ void ElastiqueEngine::prepare (int samplesPerBlockExpected, double newSampleRate
     if (instance != nullptr && blockSize == engineBlockSize && newSampleRate == sampleRate &&
         instanceEfficient == efficientMode)
     {
-        if (standbyWanted && standby == nullptr)
+        if (standbyWanted && !standbyMade)
             enableStandby();
         return;
     }
@@ -74,6 +74,7 @@ void ElastiqueEngine::prepare (int samplesPerBlockExpected, double newSampleRate
             applyFactors (*fresh);
         instance = std::move (fresh);
         standby = std::move (freshStandby);
+        standbyMade = standby != nullptr;
         clean = true;
         standbyClean = true;
         standbyStarted = false;
@@ -87,16 +88,27 @@ void ElastiqueEngine::prepare (int samplesPerBlockExpected, double newSampleRate
 
 void ElastiqueEngine::enableStandby()
 {
+    // The instances' pointers are the audio thread's to swap; whether a standby was made is this thread's.
     standbyWanted = true;
-    if (standby != nullptr || instance == nullptr)
+    if (standbyMade)
         return;
-    auto fresh = makeInstance (engineBlockSize, sampleRate);
+    int blockSize = 0;
+    {
+        const juce::ScopedLock sl (engineLock);
+        if (instance == nullptr)
+            return;
+        blockSize = engineBlockSize;
+    }
+    auto fresh = makeInstance (blockSize, sampleRate);
+    if (fresh == nullptr)
+        return;
     const juce::ScopedLock sl (engineLock);
-    if (instance == nullptr || standby != nullptr)
+    if (instance == nullptr || engineBlockSize != blockSize)
         return;
     standby = std::move (fresh);
     standbyClean = true;
     standbyStarted = false;
+    standbyMade = true;
 }
 
 float ElastiqueEngine::pitchInRange (float pitch) const noexcept
@@ -261,9 +273,7 @@ int ElastiqueEngine::getStandbyFramesNeeded (int outputFrames, int maxFrames) no
     }
     // What the standby holds was made at the factors it started with: far from them (a new tempo or
     // transposition) it would start late at the new ones; the caller starts it again once they settle.
-    const auto movedFar = [] (float now, float then)
-    { return !(std::abs (now - then) <= kStandbyFollowedChange * std::abs (then)); };
-    if (movedFar (stretch, standbyStartStretch) || movedFar (pitch, standbyStartPitch))
+    if (standbyMovedFar (stretch, pitch))
     {
         standbyStarted = false;
         return -2;
@@ -291,6 +301,13 @@ void ElastiqueEngine::primeStandby (const juce::AudioSourceChannelInfo& input) n
     standby->prime (inputChannels, input.numSamples);
 }
 
+bool ElastiqueEngine::standbyMovedFar (float stretch, float pitch) const noexcept
+{
+    const auto movedFar = [] (float now, float then)
+    { return !(std::abs (now - then) <= kStandbyFollowedChange * std::abs (then)); };
+    return movedFar (stretch, standbyStartStretch) || movedFar (pitch, standbyStartPitch);
+}
+
 bool ElastiqueEngine::isStandbyPrimed (int outputFrames) const noexcept
 {
     return blockLockHeld && standby != nullptr && standbyStarted && standby->isPrimed (outputFrames);
@@ -298,7 +315,10 @@ bool ElastiqueEngine::isStandbyPrimed (int outputFrames) const noexcept
 
 bool ElastiqueEngine::swapInStandby (int outputFrames) noexcept
 {
-    if (!isStandbyPrimed (outputFrames) || instance == nullptr)
+    // Asked for factors far from the standby's since its last step (a new tempo in this very block), it
+    // would start at the old ones.
+    if (!isStandbyPrimed (outputFrames) || instance == nullptr ||
+        standbyMovedFar (stretchFactor.load (kElastiqueRelaxed), requestedPitch.load (kElastiqueRelaxed)))
         return false;
 
     const bool oldClean = clean;

@@ -87,7 +87,7 @@ public:
         allocates, and briefly takes the engine lock. */
     void enableStandby();
 
-    /** Whether a second instance is kept. The preparing thread, or inside a block. */
+    /** Whether a second instance is kept. Inside a block. */
     bool hasStandby() const noexcept { return standby != nullptr; }
 
     /** Drops what the second instance was started with; the next standby step starts it again at the
@@ -113,7 +113,8 @@ public:
     /** Makes the primed second instance the current one (its input counted as this block's, from its
         start; factors asked for since its last step reach it with the next request) and the old current
         one the second, reset at its next step; false with nothing changed when the second is not primed
-        for outputFrames. Audio thread, inside a block and before its process. */
+        for outputFrames, or when the factors asked for now are far from the ones it started at. Audio
+        thread, inside a block and before its process. */
     bool swapInStandby (int outputFrames) noexcept;
 
     /** Whether an instance exists. The preparing thread, or inside a block. */
@@ -180,6 +181,7 @@ private:
     void applyFactors (RubberBandEngine& engine) noexcept;
     std::unique_ptr<RubberBandEngine> makeInstance (int blockSize, double rate) const;
     void flushAndReset (RubberBandEngine& engine) noexcept;
+    bool standbyMovedFar (float stretch, float pitch) const noexcept;
 
     bool blockLockHeld = false;
     bool blockLockMissed = false; // this block's beginBlock did not get the lock: it renders nothing
@@ -191,7 +193,8 @@ private:
     std::atomic<bool> factorsChanged{true};
     std::unique_ptr<RubberBandEngine> instance;
     std::unique_ptr<RubberBandEngine> standby; // started ahead at a place of the caller's choosing
-    bool standbyWanted = false;
+    bool standbyWanted = false;                // with standbyMade, the preparing thread's
+    bool standbyMade = false;
     bool standbyStarted = false;      // fed since its reset, at the factors below
     bool standbyClean = true;         // nothing of an earlier input is left in the standby
     float standbyStretch = 0.0f;      // the stretch factor the standby runs at

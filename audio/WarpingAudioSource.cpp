@@ -384,13 +384,14 @@ bool WarpingAudioSource::restartFromStandby (juce::int64 position) noexcept
         modeApplied == kResampleMode || stretchIsIdentity() || speedApplied <= 0.0f ||
         preparedBlockSize <= 0 || outputSampleRate <= 0.0 || mediaSource->isStuttering())
         return false;
-    const bool looping = connector.isLooping();
-    const auto loop = mediaSource->getLoopRangeMs();
-    if (looping != runLooping || loop.getStart() != runLoopRange.getStart() ||
-        loop.getEnd() != runLoopRange.getEnd())
+    if (!runLoopIsCurrent())
         return false;
-    const auto loopEnd = (juce::int64)std::floor (loop.getEnd() * outputSampleRate / 1000.0);
-    const juce::int64 inputLimit = looping ? loopEnd - position : std::numeric_limits<juce::int64>::max();
+    const auto& loopFrames = mediaSource->getLoopRangeFrames();
+    const juce::int64 inputLimit =
+        connector.isLooping()
+            ? (juce::int64)mediaSource->toOutputFrames ((int)(loopFrames.start + loopFrames.length)) -
+                  position
+            : std::numeric_limits<juce::int64>::max();
 
     // The chain goes back to where the run began; the second engine's start reads it on from there as
     // that run read it, so it goes on unchanged.
@@ -412,6 +413,13 @@ bool WarpingAudioSource::restartFromStandby (juce::int64 position) noexcept
         noteRead (spans[(size_t)k].frames, std::abs ((double)spans[(size_t)k].speed));
     noteRunStart (position);
     return true;
+}
+
+bool WarpingAudioSource::runLoopIsCurrent() const noexcept
+{
+    const auto loop = mediaSource != nullptr ? mediaSource->getLoopRangeMs() : core::Interval();
+    return connector.isLooping() == runLooping && loop.getStart() == runLoopRange.getStart() &&
+           loop.getEnd() == runLoopRange.getEnd();
 }
 
 void WarpingAudioSource::noteRunStart (juce::int64 position) noexcept
@@ -686,8 +694,9 @@ void WarpingAudioSource::renderWarped (const juce::AudioSourceChannelInfo& info,
     scratch->clearGainOverride();
     scratch->setGainFunction (kWarpingGainCurve);
 
-    // Stutter plays other input than the run's start held: a restart then starts the engine afresh.
-    if (mediaSource->isStuttering())
+    // Stutter, or a loop other than the run's (even one changed back since), plays other input than the
+    // run's start held: a restart then starts the engine afresh.
+    if (mediaSource->isStuttering() || !runLoopIsCurrent())
         runStartedAt = kNoSeek;
 
     const bool stretching = runsStretcher();

@@ -252,6 +252,7 @@ private:
     void restartChain (juce::int64 position) noexcept;
     bool restartFromStandby (juce::int64 position) noexcept;
     void noteRunStart (juce::int64 position) noexcept;
+    bool runLoopIsCurrent() const noexcept;
     void resetTimeStretch() noexcept;
     void forgetReadAhead() noexcept;
     void noteRead (int frames) noexcept;
