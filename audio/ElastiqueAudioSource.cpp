@@ -204,7 +204,6 @@ void ElastiqueAudioSource::prepareToPlay (int samplesPerBlockExpected, double sa
     if (standbyEnabled)
         standbyAttacks.prepare (sampleRate);
     preparedRate = sampleRate;
-    preparedBlock = samplesPerBlockExpected;
     prepared = true;
 }
 
@@ -249,8 +248,8 @@ void ElastiqueAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo
     }
     attacks.take (inputBuffer, needed, engine.getAppliedSpeedRatio(), engine.getUnanalysedInputFrames());
     attacks.play (info, engine.getAppliedPitchRatio() == 1.0f);
-    // Ready for a block of the owner's size, which a restart asks of it.
-    standbyStep (std::max (info.numSamples, preparedBlock));
+    // Ready for the block a restart asks of it.
+    standbyStep (restartFrames > 0 ? restartFrames : info.numSamples);
 }
 
 bool ElastiqueAudioSource::primeStep (int outputFrames, int maxFrames) noexcept

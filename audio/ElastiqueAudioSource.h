@@ -76,6 +76,11 @@ public:
         with nothing changed, otherwise. Audio thread, inside an open block, before the block renders. */
     bool restartFromStandby (int outputFrames, juce::int64 inputLimit) noexcept;
 
+    /** The output frames a restart asks the standby to hold a block of (its owner's block, which may be
+        smaller than what the owner's chain prepared this source for); without it, each block's own.
+        Message thread, or under the owner's lock. */
+    void setRestartFrames (int frames) noexcept { restartFrames = std::max (frames, 0); }
+
     /** Input frames fed to an engine at one speed (input frames an output frame). */
     struct FedSpan
     {
@@ -158,7 +163,7 @@ private:
     int restartSpanCount = 0;
     std::atomic<bool> keptInputStale{false};
     double preparedRate = 0.0;
-    int preparedBlock = 0;
+    int restartFrames = 0;
     StretchAttackKeeper standbyAttacks;
 
     JUCE_DECLARE_NON_COPYABLE (ElastiqueAudioSource)

@@ -66,6 +66,8 @@ void WarpingAudioSource::prepareToPlay (int samplesPerBlockExpected, double samp
         fadeBuffer.setSize (2, samplesPerBlockExpected + 2 * kBypassSearchFrames);
     outputSampleRate = sampleRate;
     preparedBlockSize = samplesPerBlockExpected;
+    if (timeStretch != nullptr)
+        timeStretch->setRestartFrames (samplesPerBlockExpected);
     if (sampleRate > 0.0 && rampTimeSetting != (double)scratch->getDefaultRampTime())
         deriveSpeedRampTime();
 
